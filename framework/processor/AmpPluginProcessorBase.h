@@ -54,9 +54,6 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    /** The engine's meter after the last block, for the editor. */
-    float getEngineMeter() const noexcept { return engineMeter.load (std::memory_order_relaxed); }
-
     juce::AudioProcessorValueTreeState apvts;
 
 protected:
@@ -66,7 +63,13 @@ private:
     SignalChainState chain;
     juce::String displayName;
     std::shared_ptr<std::atomic<bool>> aliveFlag;
+
+public:
+    /** The engine's meter after the last block, written by the audio thread for the editor
+        (relaxed loads and stores: a value one block old is good enough). */
     std::atomic<float> engineMeter { 0.0f };
+
+private:
 
     std::atomic<float>* inputGainParam = nullptr;
     std::atomic<float>* gateThresholdParam = nullptr;
