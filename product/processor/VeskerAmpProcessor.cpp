@@ -1,5 +1,7 @@
 #include "product/processor/VeskerAmpProcessor.h"
 
+#include "framework/editor/AmpEditorBase.h"
+#include "product/editor/VeskerEditorContent.h"
 #include "product/processor/VeskerParameterIDs.h"
 
 namespace
@@ -64,7 +66,11 @@ void VeskerAmpProcessor::updateEngineParameters()
 
 juce::AudioProcessorEditor* VeskerAmpProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    const auto controls = VeskerEditorContent::controls();
+    const auto theme = VeskerEditorContent::theme();
+    const auto subtitle = VeskerEditorContent::subtitle();
+    const auto title = VeskerEditorContent::title();
+    return new amp_ui::AmpEditorBase (*this, title, subtitle, theme, controls);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

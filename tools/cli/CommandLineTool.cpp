@@ -2,6 +2,7 @@
 
 #include "tools/cli/ParamsCommand.h"
 #include "tools/cli/RenderCommand.h"
+#include "tools/cli/SnapshotCommand.h"
 
 namespace ostravel_cli
 {
@@ -15,7 +16,9 @@ namespace
         "  render IN.wav OUT.wav [--set ID=VALUE]... [--block N] [--bits 16|24|32f] [--quiet]\n"
         "      process IN through the amplifier at its own sample rate and write a stereo WAV\n"
         "  params [--json]\n"
-        "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n";
+        "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
+        "  snapshot OUT.png [--set ID=VALUE]... [--meter DB]\n"
+        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n";
 }
 
 void reportError (std::ostream& err, const juce::String& message)
@@ -36,6 +39,9 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     if (command == "render")
         return runRenderCommand (rest, err);
+
+    if (command == "snapshot")
+        return runSnapshotCommand (rest, err);
 
     if (command == "params")
         return runParamsCommand (rest, out, err);
