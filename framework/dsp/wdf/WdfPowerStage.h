@@ -86,6 +86,8 @@ public:
     double getAttackCoefficient() const noexcept { return attack; }
     double getReleaseCoefficient() const noexcept { return release; }
     double getSupplyFactor() const noexcept { return supplyFactor; }
+    /** The voltage the latest sample put on the grid network's source, after clamp and expansion. */
+    double getGridDriveVolts() const noexcept { return input.getVoltage(); }
 
 private:
     void updateCoefficients() noexcept;
