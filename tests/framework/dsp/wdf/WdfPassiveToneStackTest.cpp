@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -98,6 +100,11 @@ struct ResponseCase
     bool midFixed;
     Knobs knobs;
 };
+
+void PrintTo (const ResponseCase& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class WdfPassiveToneStackResponse : public testing::TestWithParam<ResponseCase>
 {

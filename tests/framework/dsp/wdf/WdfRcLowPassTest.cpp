@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -38,6 +40,11 @@ struct CornerCase
     double resistance;
     double expectedCornerHz;
 };
+
+void PrintTo (const CornerCase& s, std::ostream* os)
+{
+    *os << s.cornerHz << " Hz with " << s.resistance << " ohm at " << s.sampleRate << " Hz";
+}
 
 class WdfRcLowPassCorners : public testing::TestWithParam<CornerCase>
 {

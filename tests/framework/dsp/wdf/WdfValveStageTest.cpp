@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -104,6 +106,11 @@ struct ClampCase
     double below;
     double minimum;
 };
+
+void PrintTo (const ClampCase& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class WdfValveStageComponentClamps : public testing::TestWithParam<ClampCase>
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -52,6 +54,11 @@ struct PairCase
     // silicon clipper and 2.5e-3 R Is (6e-6 V) at 100 kohm.
     double toleranceInRIs;
 };
+
+void PrintTo (const PairCase& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class DiodePairRoot : public testing::TestWithParam<PairCase>
 {

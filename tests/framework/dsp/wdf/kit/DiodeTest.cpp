@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -47,6 +49,11 @@ struct DiodeCase
     double thermalVoltage;
     double numDiodes;
 };
+
+void PrintTo (const DiodeCase& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class DiodeRoot : public testing::TestWithParam<DiodeCase>
 {
