@@ -1,7 +1,6 @@
 #include "framework/dsp/wdf/WdfRcHighPass.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace amp_dsp::wdf
 {

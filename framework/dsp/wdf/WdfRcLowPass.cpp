@@ -1,7 +1,6 @@
 #include "framework/dsp/wdf/WdfRcLowPass.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace amp_dsp::wdf
 {

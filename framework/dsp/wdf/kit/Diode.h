@@ -18,7 +18,7 @@ class Diode final : public PortParent
 {
 public:
     Diode (Port& child, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
-        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage)
+        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
     {
         port.connectParent (*this);
         portResistanceChanged();
@@ -28,6 +28,7 @@ public:
     {
         Is = other.Is;
         Vt = other.Vt;
+        inverseVt = other.inverseVt;
         twoRIs = other.twoRIs;
         omegaOffset = other.omegaOffset;
         a = other.a;
@@ -46,7 +47,7 @@ public:
     void evaluate() noexcept
     {
         a = port.reflected();
-        b = a + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + a / Vt));
+        b = a + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + a * inverseVt));
         port.incident (b);
     }
 
@@ -57,6 +58,7 @@ private:
     Port& port;
     T Is;
     T Vt;
+    T inverseVt;
     T twoRIs = T (0);
     T omegaOffset = T (0);
     T a = T (0);

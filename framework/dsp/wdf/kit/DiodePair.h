@@ -18,7 +18,7 @@ class DiodePair final : public PortParent
 {
 public:
     DiodePair (Port& child, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
-        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage)
+        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
     {
         port.connectParent (*this);
         portResistanceChanged();
@@ -28,6 +28,7 @@ public:
     {
         Is = other.Is;
         Vt = other.Vt;
+        inverseVt = other.inverseVt;
         logRIsOverVt = other.logRIsOverVt;
         a = other.a;
         b = other.b;
@@ -41,7 +42,7 @@ public:
     {
         a = port.reflected();
         const T lambda = a >= T (0) ? T (1) : T (-1);
-        const T drive = lambda * a / Vt;
+        const T drive = lambda * a * inverseVt;
         const T difference = static_cast<T> (wrightOmega (logRIsOverVt + drive) - wrightOmega (logRIsOverVt - drive));
         b = a - T (2) * Vt * lambda * difference;
         port.incident (b);
@@ -54,6 +55,7 @@ private:
     Port& port;
     T Is;
     T Vt;
+    T inverseVt;
     T logRIsOverVt = T (0);
     T a = T (0);
     T b = T (0);

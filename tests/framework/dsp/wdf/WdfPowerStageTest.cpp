@@ -28,14 +28,14 @@ TEST (WdfPowerStage, SilenceGivesSilenceNoSagAndAZeroMeter)
 TEST (WdfPowerStage, SagCoefficientsAreOnePoleTimeConstantsAtTheStageRate)
 {
     WdfPowerStage::Params params;
-    params.sagAttackMs = 4.0;
-    params.sagReleaseMs = 0.0; // an instant release is not allowed: at least one sample
+    params.sagAttackMs = 0.0; // no instant attack: the time constant is at least one sample
+    params.sagReleaseMs = 4.0;
     WdfPowerStage stage;
     stage.setParams (params, 0.0);
     stage.prepare (50000.0);
 
-    EXPECT_DOUBLE_EQ (stage.getAttackCoefficient(), std::exp (-1.0 / 200.0));
-    EXPECT_DOUBLE_EQ (stage.getReleaseCoefficient(), std::exp (-1.0));
+    EXPECT_DOUBLE_EQ (stage.getAttackCoefficient(), std::exp (-1.0));
+    EXPECT_DOUBLE_EQ (stage.getReleaseCoefficient(), std::exp (-1.0 / 200.0));
 }
 
 TEST (WdfPowerStage, LargeSagStopsTheSupplyAt055)

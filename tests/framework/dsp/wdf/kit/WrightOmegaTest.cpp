@@ -93,7 +93,7 @@ TEST (WrightOmega, FirstGuessIsGoodToAbout1e5SoOneNewtonStepSuffices)
     }
 }
 
-TEST (WrightOmega, KnownValues)
+TEST (WrightOmega, MatchesKnownValuesAndUnderflowsToZero)
 {
     EXPECT_NEAR (wrightOmega (1.0), 1.0, 1.0e-12);            // 1 + ln 1 = 1
     EXPECT_NEAR (wrightOmega (std::exp (1.0) + 1.0), std::exp (1.0), 1.0e-10);
