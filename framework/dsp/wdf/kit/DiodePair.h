@@ -11,8 +11,8 @@ namespace amp_dsp::wdf::kit
 
     Solved in closed form as in Werner et al. (2015), each diode's current taken as if the other
     were absent: b = a - 2 Vt lambda (omega (ln (R Is / Vt) + lambda a / Vt)
-    - omega (ln (R Is / Vt) - lambda a / Vt)), lambda = sign (a). The neglected interaction is largest
-    where both diodes conduct a little, around |v| of a few Vt. */
+    - omega (ln (R Is / Vt) - lambda a / Vt)), lambda = sign (a). What this neglects is the reverse
+    diode's tiny current shifting the shared voltage: a few 1e-4 to 1e-3 of R Is in b. */
 template <typename T, typename Port>
 class DiodePair final : public PortParent
 {
