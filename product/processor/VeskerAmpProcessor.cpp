@@ -1,6 +1,7 @@
 #include "product/processor/VeskerAmpProcessor.h"
 
 #include "framework/editor/AmpEditorBase.h"
+#include "product/dsp/VeskerAmpEngine.h"
 #include "product/editor/VeskerEditorContent.h"
 #include "product/processor/VeskerParameterIDs.h"
 
@@ -13,7 +14,7 @@ namespace
 }
 
 VeskerAmpProcessor::VeskerAmpProcessor()
-    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), nullptr)
+    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), std::make_unique<amp_dsp::VeskerAmpEngine>())
 {
     channelParam = apvts.getRawParameterValue (VeskerParameterIDs::channel);
     gainParam = apvts.getRawParameterValue (VeskerParameterIDs::gain);
