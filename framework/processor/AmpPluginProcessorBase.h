@@ -54,12 +54,21 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** The cabinet section, for the editor's file chooser and status lines. */
+    amp_dsp::DualIRLoader& getIrLoader() noexcept { return chain.irLoader; }
+
+    /** The rounded latency of the oversampling configuration in use. */
+    int currentLatencySamples() const noexcept { return chain.oversampledSection.currentLatencySamples(); }
+
     juce::AudioProcessorValueTreeState apvts;
 
 protected:
     amp_dsp::AmpEngine* getEngine() const noexcept { return chain.engine.get(); }
 
 private:
+    void refreshParameters() noexcept;
+    void postLatencyUpdate();
+
     SignalChainState chain;
     juce::String displayName;
     std::shared_ptr<std::atomic<bool>> aliveFlag;
@@ -70,7 +79,6 @@ public:
     std::atomic<float> engineMeter { 0.0f };
 
 private:
-
     std::atomic<float>* inputGainParam = nullptr;
     std::atomic<float>* gateThresholdParam = nullptr;
     std::atomic<float>* osFactorParam = nullptr;

@@ -4,8 +4,12 @@ namespace amp_ui
 {
 
 SignalChainState::SignalChainState (std::unique_ptr<amp_dsp::AmpEngine> engineToOwn)
-    : engine (std::move (engineToOwn))
+    : engine (std::move (engineToOwn)),
+      oversampledSection (engine.get())
 {
+    // The loader starts in agreement with the parameter defaults, before any state is restored.
+    irLoader.setStock (amp_dsp::DualIRLoader::A, stockDefaultA);
+    irLoader.setStock (amp_dsp::DualIRLoader::B, stockDefaultB);
 }
 
 } // namespace amp_ui
