@@ -155,7 +155,7 @@ void AmpPluginProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juc
     juce::ScopedNoDenormals noDenormals;
 
     const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = getTotalNumOutputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
     const auto numSamples = buffer.getNumSamples();
 
     if (numInputs == 1 && numOutputs == 2)
@@ -167,7 +167,7 @@ void AmpPluginProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juc
     refreshParameters();
     updateEngineParameters();
 
-    const auto workingChannels = (size_t) juce::jmin (numOutputs, buffer.getNumChannels(), 2);
+    const auto workingChannels = (size_t) juce::jmin (numOutputs, 2);
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), workingChannels, (size_t) numSamples);
 
     chain.inputStage.process (block);
