@@ -11,6 +11,24 @@ namespace
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
 
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+    constexpr int binaryXmlHeaderSize = 8;
+
+    /** JUCE's XML parser walks past the end of text that is not valid UTF-8, so the text part of
+        the block is checked before it is handed over. */
+    bool holdsValidText (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= binaryXmlHeaderSize || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+            return false;
+
+        const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        if (declaredLength <= 0)
+            return false;
+
+        const auto* text = static_cast<const char*> (data) + binaryXmlHeaderSize;
+        return juce::CharPointer_UTF8::isValidString (text, juce::jmin (declaredLength, sizeInBytes - binaryXmlHeaderSize));
+    }
+
     /** Every parameter ends up with one PARAM child holding a finite value within its range: a
         value that is not a number, or a parameter the block does not mention, keeps what the
         processor has now (the tree replaces the whole state, so a missing child would otherwise
@@ -51,6 +69,9 @@ namespace
 SavedState SavedState::read (const void* data, int sizeInBytes, const juce::AudioProcessorValueTreeState& parameters)
 {
     SavedState state;
+    if (! holdsValidText (data, sizeInBytes))
+        return state;
+
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))

@@ -101,6 +101,7 @@ TEST (StatePersistence, BlocksThatAreNotAStateChangeNothing)
         { "zero length", zeroLength },
         { "truncated", juce::MemoryBlock (validBytes, 30) },
         { "not XML", juce::MemoryBlock ("VC2!\x05\0\0\0hello\0", 14) },
+        { "text that is not UTF-8", juce::MemoryBlock ("VC2!\x0a\0\0\0<\xff\xff\xff\xff\xff\xff\xff\xff/\0", 19) },
         { "another root", blockFromXml ("<OTHER_STATE irAPath=\"\"><PARAM id=\"input_gain\" value=\"9\"/></OTHER_STATE>") },
     };
 
