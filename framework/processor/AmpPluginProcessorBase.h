@@ -1,0 +1,90 @@
+#pragma once
+
+#include "framework/dsp/AmpEngine.h"
+#include "framework/processor/SignalChainState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+namespace amp_ui
+{
+
+/** The audio processor every amplifier product derives from.
+
+    It owns the shared parameters, the signal chain around the product's engine, the reaction to
+    parameter changes and the saved state. A product supplies its name, its own parameters (first
+    in the layout), its engine, its editor and the forwarding of its parameters to the engine.
+*/
+class AmpPluginProcessorBase : public juce::AudioProcessor,
+                               public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    /** The layout must already hold the shared parameters (see addSharedParameters). */
+    AmpPluginProcessorBase (const juce::String& name,
+                            juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                            std::unique_ptr<amp_dsp::AmpEngine> engine);
+    ~AmpPluginProcessorBase() override;
+
+    /** Appends the twelve shared parameters; a product calls this after adding its own. */
+    static void addSharedParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Passes the product's own parameters to its engine; runs on the audio thread, so it must
+        not allocate, lock or wait. */
+    virtual void updateEngineParameters() = 0;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    juce::AudioProcessorValueTreeState apvts;
+
+protected:
+    amp_dsp::AmpEngine* getEngine() const noexcept { return chain.engine.get(); }
+
+private:
+    SignalChainState chain;
+    juce::String displayName;
+    std::shared_ptr<std::atomic<bool>> aliveFlag;
+
+public:
+    /** The engine's meter after the last block, written by the audio thread for the editor
+        (relaxed loads and stores: a value one block old is good enough). */
+    std::atomic<float> engineMeter { 0.0f };
+
+private:
+
+    std::atomic<float>* inputGainParam = nullptr;
+    std::atomic<float>* gateThresholdParam = nullptr;
+    std::atomic<float>* osFactorParam = nullptr;
+    std::atomic<float>* osModeParam = nullptr;
+    std::atomic<float>* cabBypassParam = nullptr;
+    std::atomic<float>* irBlendParam = nullptr;
+    std::atomic<float>* irPhaseInvertParam = nullptr;
+    std::atomic<float>* irAStockParam = nullptr;
+    std::atomic<float>* irBStockParam = nullptr;
+    std::atomic<float>* postHpfParam = nullptr;
+    std::atomic<float>* postLpfParam = nullptr;
+    std::atomic<float>* outputLevelParam = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpPluginProcessorBase)
+};
+
+} // namespace amp_ui

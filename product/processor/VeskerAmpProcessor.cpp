@@ -1,0 +1,73 @@
+#include "product/processor/VeskerAmpProcessor.h"
+
+#include "product/processor/VeskerParameterIDs.h"
+
+namespace
+{
+    // The engine's parameter indices, in the order the knobs are forwarded.
+    enum EngineParameter : unsigned { channelIndex, gainIndex, bassIndex, trebleIndex, topCutIndex, masterIndex };
+
+    constexpr float knobToEngine = 0.1f;
+}
+
+VeskerAmpProcessor::VeskerAmpProcessor()
+    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), nullptr)
+{
+    channelParam = apvts.getRawParameterValue (VeskerParameterIDs::channel);
+    gainParam = apvts.getRawParameterValue (VeskerParameterIDs::gain);
+    bassParam = apvts.getRawParameterValue (VeskerParameterIDs::bass);
+    trebleParam = apvts.getRawParameterValue (VeskerParameterIDs::treble);
+    topCutParam = apvts.getRawParameterValue (VeskerParameterIDs::topCut);
+    masterParam = apvts.getRawParameterValue (VeskerParameterIDs::master);
+}
+
+VeskerAmpProcessor::~VeskerAmpProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout VeskerAmpProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    const juce::NormalisableRange<float> knobRange { 0.0f, 10.0f, 0.05f };
+    const auto knob = [&knobRange] (const char* id, const char* name, float defaultValue)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, knobRange, defaultValue);
+    };
+
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { VeskerParameterIDs::channel, 1 }, "Channel",
+                                                              juce::StringArray { "Pentode", "Dual Triode" }, 1),
+                knob (VeskerParameterIDs::gain, "Gain / Volume", 5.5f),
+                knob (VeskerParameterIDs::bass, "Bass", 5.0f),
+                knob (VeskerParameterIDs::treble, "Treble", 6.0f),
+                knob (VeskerParameterIDs::topCut, "Top Cut", 2.5f),
+                knob (VeskerParameterIDs::master, "Master Volume", 6.2f));
+
+    addSharedParameters (layout);
+    return layout;
+}
+
+void VeskerAmpProcessor::updateEngineParameters()
+{
+    const auto send = [this] (unsigned index, const std::atomic<float>* parameter, float scale)
+    {
+        if (parameter != nullptr)
+            if (auto* engine = getEngine())
+                engine->setParameter (index, parameter->load() * scale);
+    };
+
+    send (channelIndex, channelParam, 1.0f);
+    send (gainIndex, gainParam, knobToEngine);
+    send (bassIndex, bassParam, knobToEngine);
+    send (trebleIndex, trebleParam, knobToEngine);
+    send (topCutIndex, topCutParam, knobToEngine);
+    send (masterIndex, masterParam, knobToEngine);
+}
+
+juce::AudioProcessorEditor* VeskerAmpProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VeskerAmpProcessor();
+}

@@ -1,0 +1,176 @@
+#include "tools/cli/CommandLineTool.h"
+#include "tests/support/TestWavFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+using test_support::TestWavFiles;
+
+struct CliResult
+{
+    int exitCode;
+    std::string out, err;
+};
+
+CliResult runCli (const juce::StringArray& arguments)
+{
+    std::ostringstream out, err;
+    const auto code = ostravel_cli::runCommandLine (arguments, out, err);
+    return { code, out.str(), err.str() };
+}
+
+juce::AudioBuffer<float> sine (int channels, int samples, double rate, float amplitude = 0.3f)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (c, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * (c + 1) * i / rate));
+    return buffer;
+}
+
+class CommandLineToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("ostravel-cli-test");
+        ASSERT_TRUE (folder.createDirectory());
+        monoInput = folder.getChildFile ("mono.wav");
+        ASSERT_TRUE (TestWavFiles::write (monoInput, sine (1, 4800, 48000.0), 48000.0));
+        output = folder.getChildFile ("out.wav");
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::String in() const { return monoInput.getFullPathName(); }
+    juce::String out() const { return output.getFullPathName(); }
+
+    juce::File folder, monoInput, output;
+};
+
+TEST_F (CommandLineToolTest, RendersAMonoFileToAStereoFileOfTheSameLengthAndRate)
+{
+    const auto result = runCli ({ "render", in(), out(), "--block", "100", "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    const auto rendered = TestWavFiles::read (output);
+    EXPECT_EQ (rendered.audio.getNumChannels(), 2);
+    EXPECT_EQ (rendered.audio.getNumSamples(), 4800);
+    EXPECT_DOUBLE_EQ (rendered.sampleRate, 48000.0);
+    EXPECT_EQ (rendered.bitsPerSample, 24);
+    EXPECT_GT (rendered.audio.getMagnitude (0, 0, 4800), 0.0f);
+    EXPECT_GT (rendered.audio.getMagnitude (1, 0, 4800), 0.0f);
+}
+
+TEST_F (CommandLineToolTest, WritesTheRequestedSampleFormat)
+{
+    const std::pair<const char*, int> formats[] { { "16", 16 }, { "24", 24 }, { "32f", 32 } };
+    for (const auto& [option, bits] : formats)
+    {
+        const auto result = runCli ({ "render", in(), out(), "--bits", option, "--quiet" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_EQ (TestWavFiles::read (output).bitsPerSample, bits) << option;
+    }
+}
+
+TEST_F (CommandLineToolTest, AcceptsValuesInEachParametersOwnUnits)
+{
+    for (const auto* assignment : { "os_factor=8x", "os_factor=0", "cab_bypass=on", "cab_bypass=0",
+                                    "vesker_gain=10", "input_gain=-24", "ir_a_stock=4x12 Closed Heavy" })
+    {
+        const auto result = runCli ({ "render", in(), out(), "--set", assignment, "--quiet" });
+        EXPECT_EQ (result.exitCode, 0) << assignment << ": " << result.err;
+    }
+}
+
+TEST_F (CommandLineToolTest, RejectsBadInputWithOneClearLineAndNoOutputFile)
+{
+    const auto notWav = folder.getChildFile ("text.wav");
+    notWav.replaceWithText ("this is not audio");
+
+    struct BadCase { juce::StringArray arguments; int exitCode; const char* message; };
+    const BadCase cases[] {
+        { { "render", in() }, 2, "expects IN.wav and OUT.wav" },
+        { { "render", folder.getChildFile ("missing.wav").getFullPathName(), out() }, 1, "no such file" },
+        { { "render", notWav.getFullPathName(), out() }, 1, "not a readable WAV file" },
+        { { "render", in(), out(), "--set", "volume=3" }, 1, "unknown parameter 'volume'" },
+        { { "render", in(), out(), "--set", "vesker_gain=11" }, 1, "out of range" },
+        { { "render", in(), out(), "--set", "vesker_gain=loud" }, 1, "not a number" },
+        { { "render", in(), out(), "--set", "vesker_gain=nan" }, 1, "not a number" },
+        { { "render", in(), out(), "--set", "os_factor=16x" }, 1, "not a choice" },
+        { { "render", in(), out(), "--set", "os_factor=1.5" }, 1, "not a choice" },
+        { { "render", in(), out(), "--set", "cab_bypass=maybe" }, 1, "not a switch value" },
+        { { "render", in(), out(), "--set", "vesker_gain" }, 1, "expects ID=VALUE" },
+        { { "render", in(), out(), "--block", "0" }, 2, "--block expects" },
+        { { "render", in(), out(), "--bits", "8" }, 2, "--bits expects" },
+        { { "render", in(), out(), "--frobnicate" }, 2, "unknown option" },
+        { { "render", in(), out(), "--set" }, 2, "needs a value" },
+        { { "render", in(), folder.getChildFile ("no/such/folder/out.wav").getFullPathName() }, 1, "cannot write output" },
+        { { "transmogrify" }, 2, "unknown command" },
+        { {}, 2, "usage" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runCli (c.arguments);
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        EXPECT_EQ (result.exitCode, c.exitCode);
+        EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        EXPECT_FALSE (output.exists());
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << "a stray file was left";
+    }
+}
+
+TEST_F (CommandLineToolTest, RefusesToOverwriteItsInput)
+{
+    juce::MemoryBlock before, after;
+    ASSERT_TRUE (monoInput.loadFileAsData (before));
+    const auto result = runCli ({ "render", in(), in() });
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_NE (result.err.find ("must not overwrite the input"), std::string::npos);
+    ASSERT_TRUE (monoInput.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+}
+
+TEST (CommandLineToolParams, PrintsOneTabSeparatedLinePerParameterInOrder)
+{
+    const auto result = runCli ({ "params" });
+    ASSERT_EQ (result.exitCode, 0);
+
+    juce::StringArray lines;
+    lines.addLines (juce::String (result.out));
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 18);
+    EXPECT_EQ (lines[0], "vesker_channel\tChannel\tchoice\t0\t1\t1\t1\tPentode|Dual Triode");
+    EXPECT_EQ (lines[5], "vesker_master\tMaster Volume\tfloat\t0\t10\t0.05\t6.2");
+    EXPECT_EQ (lines[10], "cab_bypass\tCab Bypass\tswitch\t0\t1\t1\t0");
+    EXPECT_EQ (lines[15], "post_hpf\tPost HPF\tfloat\t40\t200\t0.5\t80");
+}
+
+TEST (CommandLineToolParams, PrintsTheSameAsAJsonArray)
+{
+    const auto result = runCli ({ "params", "--json" });
+    ASSERT_EQ (result.exitCode, 0);
+
+    const auto parsed = juce::JSON::parse (juce::String (result.out));
+    ASSERT_TRUE (parsed.isArray());
+    ASSERT_EQ (parsed.size(), 18);
+    EXPECT_EQ (parsed[0]["id"].toString(), "vesker_channel");
+    EXPECT_EQ (parsed[0]["choices"][1].toString(), "Dual Triode");
+    EXPECT_DOUBLE_EQ ((double) parsed[6]["min"], -24.0);
+    EXPECT_DOUBLE_EQ ((double) parsed[16]["default"], 12000.0);
+}
+
+TEST (CommandLineToolBinary, RunsAsAProgram)
+{
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (juce::StringArray { OSTRAVEL_CLI_PATH, "params" }));
+    const auto output = process.readAllProcessOutput();
+    EXPECT_EQ (process.getExitCode(), 0u);
+    EXPECT_TRUE (output.startsWith ("vesker_channel\tChannel\tchoice"));
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "tools/cli/CommandLineTool.h"
+
+#include "tools/cli/ParamsCommand.h"
+#include "tools/cli/RenderCommand.h"
+
+namespace ostravel_cli
+{
+
+namespace
+{
+    constexpr const char* usage =
+        "usage: ostravel-cli <command> [options]\n"
+        "\n"
+        "commands:\n"
+        "  render IN.wav OUT.wav [--set ID=VALUE]... [--block N] [--bits 16|24|32f] [--quiet]\n"
+        "      process IN through the amplifier at its own sample rate and write a stereo WAV\n"
+        "  params [--json]\n"
+        "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n";
+}
+
+void reportError (std::ostream& err, const juce::String& message)
+{
+    err << "ostravel-cli: " << message << std::endl;
+}
+
+int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.isEmpty() || arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help")
+    {
+        (arguments.isEmpty() ? err : out) << usage;
+        return arguments.isEmpty() ? usageError : success;
+    }
+
+    const auto command = arguments[0];
+    const juce::StringArray rest (arguments.strings.begin() + 1, arguments.size() - 1);
+
+    if (command == "render")
+        return runRenderCommand (rest, err);
+
+    if (command == "params")
+        return runParamsCommand (rest, out, err);
+
+    reportError (err, "unknown command '" + command + "' (try 'ostravel-cli --help')");
+    return usageError;
+}
+
+} // namespace ostravel_cli

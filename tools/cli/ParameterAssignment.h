@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace ostravel_cli
+{
+
+/** One `--set ID=VALUE`, with VALUE in the parameter's own units: a number for a float, an index
+    or the exact choice text for a choice, 0/1/on/off for a switch. */
+class ParameterAssignment
+{
+public:
+    /** Reads "ID=VALUE" against the processor's parameters; the result tells what is wrong. */
+    static juce::Result parse (const juce::String& text, juce::AudioProcessor& processor, ParameterAssignment& result);
+
+    /** Sets the parameter, notifying the processor as a host would. */
+    void apply() const;
+
+private:
+    juce::RangedAudioParameter* parameter = nullptr;
+    float plainValue = 0.0f;
+};
+
+} // namespace ostravel_cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace ostravel_cli
+{
+
+/** The command line of `render`, checked for form but not yet against files or parameters. */
+struct RenderOptions
+{
+    enum class SampleFormat { int16, int24, float32 };
+
+    juce::File input, output;
+    juce::StringArray assignments;
+    int blockSize = 512;
+    SampleFormat format = SampleFormat::int24;
+    bool quiet = false;
+
+    static juce::Result parse (const juce::StringArray& arguments, RenderOptions& options);
+
+    int bitsPerSample() const;
+};
+
+} // namespace ostravel_cli
