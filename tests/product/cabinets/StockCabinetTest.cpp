@@ -1,5 +1,7 @@
 #include "product/cabinets/StockCabinet.h"
 
+#include "framework/dsp/DualIRLoader.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -216,6 +218,54 @@ TEST (StockCabinet, MagnitudesFollowTheThirdOctaveTable)
         }
 
         std::cout << "  " << facts.choiceText << ": worst magnitude deviation " << worst << " dB at " << worstFrequency << " Hz\n";
+    }
+}
+/** The slot-A response of a loader playing the cabinet at the given device rate. */
+std::vector<float> loadedResponse (int index, double deviceRate, int length)
+{
+    amp_dsp::DualIRLoader loader (amp_dsp::stockCabinetImpulse);
+    loader.setStock (amp_dsp::DualIRLoader::A, index);
+    loader.setBlend (0.0f);
+    loader.prepare ({ deviceRate, 512, 1 });
+    EXPECT_TRUE (loader.waitUntilLoaded (60000));
+    EXPECT_EQ (loader.getIrSampleRate (amp_dsp::DualIRLoader::A), 48000);
+    EXPECT_EQ (loader.getSourceName (amp_dsp::DualIRLoader::A), amp_dsp::stockCabinet (index).choiceText);
+
+    juce::AudioBuffer<float> buffer (1, length);
+    buffer.clear();
+    buffer.setSample (0, 0, 1.0f);
+    for (int start = 0; start < length; start += 512)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        auto sub = block.getSubBlock ((size_t) start, (size_t) juce::jmin (512, length - start));
+        loader.process (sub);
+    }
+    return { buffer.getReadPointer (0), buffer.getReadPointer (0) + length };
+}
+
+TEST (StockCabinet, ReachesTheConvolverAsStoredAt48kHzAndAs1882SamplesAt44k1)
+{
+    for (const auto& facts : cabinets)
+    {
+        SCOPED_TRACE (facts.choiceText);
+        const auto stored = decode (facts.index).samples;
+        ASSERT_EQ (stored.size(), 2048u);
+
+        const auto at48k = loadedResponse (facts.index, 48000.0, 4096);
+        auto worst = 0.0;
+        for (size_t n = 0; n < at48k.size(); ++n)
+            worst = juce::jmax (worst, std::abs (at48k[n] - (n < stored.size() ? stored[n] : 0.0)));
+        EXPECT_LT (worst, 1.0e-6) << "sample for sample as stored";
+
+        const auto at44k1 = loadedResponse (facts.index, 44100.0, 4096);
+        auto end = 0.0f, beyond = 0.0f;
+        for (size_t n = 1850; n < 1882; ++n)
+            end = juce::jmax (end, std::abs (at44k1[n]));
+        for (size_t n = 1882; n < at44k1.size(); ++n)
+            beyond = juce::jmax (beyond, std::abs (at44k1[n]));
+        EXPECT_GT (end, 1.0e-6f);
+        EXPECT_LT (beyond, 1.0e-8f) << "the converted response ends at sample 1881";
+        std::cout << "  " << facts.choiceText << ": 48 kHz deviation " << worst << ", 44.1 kHz end " << end << " / beyond " << beyond << "\n";
     }
 }
 } // namespace
