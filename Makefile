@@ -27,7 +27,7 @@ test: build
 
 demo: build
 	@mkdir -p $(dir $(DEMO_OUTPUT))
-	$(CLI) render $(DEMO_INPUT) $(DEMO_OUTPUT)
+	$(CLI) render $(DEMO_INPUT) $(DEMO_OUTPUT) --bits 32f
 	@echo "Rendered $(DEMO_INPUT) through Ostravel: $(abspath $(DEMO_OUTPUT))"
 
 app: build

@@ -34,12 +34,13 @@ namespace
 
 AmpPluginProcessorBase::AmpPluginProcessorBase (const juce::String& name,
                                                 juce::AudioProcessorValueTreeState::ParameterLayout layout,
-                                                std::unique_ptr<amp_dsp::AmpEngine> engine)
+                                                std::unique_ptr<amp_dsp::AmpEngine> engine,
+                                                amp_dsp::StockImpulseLookup stockImpulses)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, stateType, std::move (layout)),
-      chain (std::move (engine)),
+      chain (std::move (engine), stockImpulses),
       displayName (name),
       aliveFlag (std::make_shared<std::atomic<bool>> (true))
 {

@@ -21,10 +21,12 @@ class AmpPluginProcessorBase : public juce::AudioProcessor,
                                public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    /** The layout must already hold the shared parameters (see addSharedParameters). */
+    /** The layout must already hold the shared parameters (see addSharedParameters); the lookup
+        gives the product's built-in cabinets, in the order of the stock-cabinet choices. */
     AmpPluginProcessorBase (const juce::String& name,
                             juce::AudioProcessorValueTreeState::ParameterLayout layout,
-                            std::unique_ptr<amp_dsp::AmpEngine> engine);
+                            std::unique_ptr<amp_dsp::AmpEngine> engine,
+                            amp_dsp::StockImpulseLookup stockImpulses);
     ~AmpPluginProcessorBase() override;
 
     /** Appends the twelve shared parameters; a product calls this after adding its own. */

@@ -18,7 +18,7 @@ namespace amp_ui
 */
 struct SignalChainState
 {
-    explicit SignalChainState (std::unique_ptr<amp_dsp::AmpEngine> engineToOwn);
+    SignalChainState (std::unique_ptr<amp_dsp::AmpEngine> engineToOwn, amp_dsp::StockImpulseLookup stockImpulses);
 
     std::unique_ptr<amp_dsp::AmpEngine> engine;
     int stockDefaultA = 1;

@@ -8,6 +8,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace ostravel_cli
@@ -45,6 +46,11 @@ namespace
         juce::int64 totalSamples;
         int lastPercent = -1;
     };
+
+    juce::int64 countBeyondFullScale (const float* samples, int count)
+    {
+        return std::count_if (samples, samples + count, [] (float sample) { return std::abs (sample) > 1.0f; });
+    }
 
     juce::AudioProcessor::BusesLayout layoutFor (int inputChannels)
     {
@@ -157,6 +163,7 @@ namespace
         const auto inputSamples = reader->lengthInSamples;
         const auto totalSamples = inputSamples + (juce::int64) std::llround (options.tailSeconds * sampleRate);
         ProgressReport progress (err, options.quiet, totalSamples);
+        juce::int64 clippedSamples = 0;
 
         for (juce::int64 position = 0; position < totalSamples; position += blockSize)
         {
@@ -170,6 +177,10 @@ namespace
 
             processor.processBlock (buffer, midi);
 
+            if (options.format != RenderOptions::SampleFormat::float32)
+                for (int channel = 0; channel < outputChannels; ++channel)
+                    clippedSamples += countBeyondFullScale (buffer.getReadPointer (channel), count);
+
             if (! writer->writeFromAudioSampleBuffer (buffer, 0, count))
                 return juce::Result::fail ("write error on '" + options.output.getFullPathName() + "'");
 
@@ -178,6 +189,11 @@ namespace
 
         processor.releaseResources();
         progress.finish();
+
+        // The amplifier and cabinets can peak above full scale, which only a float file keeps.
+        if (clippedSamples > 0 && ! options.quiet)
+            err << "ostravel-cli: warning: " << clippedSamples << " samples clipped at full scale;"
+                   " use --bits 32f or lower output_level" << std::endl;
 
         writer.reset();
         if (! temporary.overwriteTargetFileWithTemporary())
