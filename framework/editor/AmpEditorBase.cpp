@@ -107,9 +107,11 @@ AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juc
     stockCabAttachmentB = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::irBStock, stockCabBoxB);
 
     loadIrButtonA.setButtonText ("Load IR A WAV...");
+    loadIrButtonA.onClick = [this] { browseForWav (amp_dsp::DualIRLoader::A); };
     addAndMakeVisible (loadIrButtonA);
 
     loadIrButtonB.setButtonText ("Load IR B WAV...");
+    loadIrButtonB.onClick = [this] { browseForWav (amp_dsp::DualIRLoader::B); };
     addAndMakeVisible (loadIrButtonB);
 
     styleIrNameLabel (irNameLabelA);
@@ -301,7 +303,33 @@ void AmpEditorBase::paint (juce::Graphics& g)
 
 void AmpEditorBase::timerCallback()
 {
+    auto& loader = processor.getIrLoader();
+    const auto showSource = [&loader] (juce::Label& label, const char* prefix, amp_dsp::DualIRLoader::Slot slot)
+    {
+        const auto rate = loader.getIrSampleRate (slot);
+        const auto name = loader.getSourceName (slot);
+        label.setText (prefix + name + " (" + juce::String (rate) + " Hz)", juce::dontSendNotification);
+    };
+
+    showSource (irNameLabelA, "IR A: ", amp_dsp::DualIRLoader::A);
+    showSource (irNameLabelB, "IR B: ", amp_dsp::DualIRLoader::B);
+
+    // Only the meter follows the audio thread; everything else repaints on its own changes.
     repaint (500, 20, 140, 26);
+}
+
+void AmpEditorBase::browseForWav (amp_dsp::DualIRLoader::Slot slot)
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Select Cabinet Impulse Response (WAV)", juce::File(), "*.wav;*.WAV", true);
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [this, slot] (const juce::FileChooser& chooser) { handleChosenFile (slot, chooser.getResult()); });
+}
+
+void AmpEditorBase::handleChosenFile (amp_dsp::DualIRLoader::Slot slot, const juce::File& file)
+{
+    // A cancelled dialog gives an empty path.
+    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
+        processor.getIrLoader().loadFile (slot, file);
 }
 
 } // namespace amp_ui

@@ -3,6 +3,7 @@
 #include "framework/editor/AmpKnobSpec.h"
 #include "framework/editor/AmpLookAndFeel.h"
 #include "framework/editor/AmpTheme.h"
+#include "framework/dsp/DualIRLoader.h"
 #include "framework/processor/AmpPluginProcessorBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,6 +29,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
+
+    /** What the WAV chooser does with its result: only an existing file that is not a folder
+        reaches the loader. Public so that it can be driven without a dialog. */
+    void handleChosenFile (amp_dsp::DualIRLoader::Slot slot, const juce::File& file);
 
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -59,6 +64,7 @@ private:
                   const juce::String& label, juce::Colour textColour);
     static void styleSectionLabel (juce::Label& label);
     static void styleIrNameLabel (juce::Label& label);
+    void browseForWav (amp_dsp::DualIRLoader::Slot slot);
 
     AmpPluginProcessorBase& processor;
     const juce::String title;

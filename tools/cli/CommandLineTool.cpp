@@ -21,7 +21,7 @@ namespace
         "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
         "  state FILE\n"
         "      show the parameters and impulse-response paths a saved state holds\n"
-        "  snapshot OUT.png [--set ID=VALUE]... [--meter DB]\n"
+        "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
         "      paint the editor (940x560) into a PNG, with the sag meter at DB\n";
 }
 

@@ -1,12 +1,11 @@
 #include "tools/cli/SnapshotCommand.h"
 
 #include "framework/editor/AmpEditorBase.h"
+#include "framework/processor/StrictNumber.h"
 #include "product/processor/VeskerAmpProcessor.h"
 #include "tools/cli/CommandLineTool.h"
 #include "tools/cli/ParameterAssignment.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "tools/cli/StateFile.h"
 
 namespace ostravel_cli
 {
@@ -15,22 +14,10 @@ namespace
 {
     struct SnapshotOptions
     {
-        juce::File output;
+        juce::File output, state;
         juce::StringArray assignments;
         float meterDb = 0.0f;
     };
-
-    bool parseDecibels (const juce::String& text, float& value)
-    {
-        const auto utf8 = text.toStdString();
-        char* end = nullptr;
-        const auto parsed = std::strtod (utf8.c_str(), &end);
-        if (utf8.empty() || end != utf8.c_str() + utf8.size() || ! std::isfinite (parsed))
-            return false;
-
-        value = (float) parsed;
-        return true;
-    }
 
     juce::Result parseOptions (const juce::StringArray& arguments, SnapshotOptions& options)
     {
@@ -39,7 +26,7 @@ namespace
         for (int i = 0; i < arguments.size(); ++i)
         {
             const auto& argument = arguments[i];
-            const auto needsValue = argument == "--set" || argument == "--meter";
+            const auto needsValue = argument == "--set" || argument == "--meter" || argument == "--state";
 
             if (needsValue && i + 1 >= arguments.size())
                 return juce::Result::fail (argument + " needs a value");
@@ -48,11 +35,17 @@ namespace
             {
                 options.assignments.add (arguments[++i]);
             }
+            else if (argument == "--state")
+            {
+                options.state = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[++i]);
+            }
             else if (argument == "--meter")
             {
                 const auto value = arguments[++i];
-                if (! parseDecibels (value, options.meterDb))
+                double decibels = 0.0;
+                if (! amp_ui::parseFiniteNumber (value, decibels))
                     return juce::Result::fail ("--meter expects a number of decibels, got '" + value + "'");
+                options.meterDb = (float) decibels;
             }
             else if (argument.startsWith ("--"))
             {
@@ -74,6 +67,10 @@ namespace
     juce::Result snapshot (const SnapshotOptions& options)
     {
         VeskerAmpProcessor processor;
+
+        if (options.state != juce::File())
+            if (const auto restored = StateFile::restore (processor, options.state); restored.failed())
+                return restored;
 
         for (const auto& text : options.assignments)
         {

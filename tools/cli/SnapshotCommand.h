@@ -7,7 +7,7 @@
 namespace ostravel_cli
 {
 
-/** `snapshot OUT.png [options]`: paints the product editor offscreen into a PNG, no display needed. */
+/** `snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]`: paints the product editor offscreen into a PNG, no display needed. */
 int runSnapshotCommand (const juce::StringArray& arguments, std::ostream& err);
 
 } // namespace ostravel_cli

@@ -2,6 +2,7 @@
 #include "tests/support/ColourMatch.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/TestAmpProcessor.h"
+#include "tests/support/TestWavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,71 @@ TEST_F (AmpEditorBaseTest, HeaderTextsRenderInTheirColours)
     EXPECT_TRUE (containsColour ({ 52, 10, 420, 26 }, juce::Colour (0xffffffff))) << "title";
     EXPECT_TRUE (containsColour ({ 30, 424, 520, 18 }, juce::Colour (0xffcfd8e3))) << "cabinet heading";
     EXPECT_FALSE (containsColour ({ 480, 10, 15, 40 }, juce::Colour (0xffffffff))) << "nothing white beside the title";
+}
+
+class AmpEditorCabinetTest : public AmpEditorBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("ostravel-editor-test");
+        ASSERT_TRUE (folder.createDirectory());
+        wav = folder.getChildFile ("Closet 2x12.wav");
+        juce::AudioBuffer<float> impulse (1, 256);
+        impulse.clear();
+        impulse.setSample (0, 0, 1.0f);
+        ASSERT_TRUE (test_support::TestWavFiles::write (wav, impulse, 48000.0));
+        editor = makeEditor ({});
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::StringArray statusLines() const
+    {
+        const auto labels = EditorProbe (*editor).all<juce::Label>();
+        return { labels[labels.size() - 3]->getText(), labels[labels.size() - 2]->getText() };
+    }
+
+    juce::File folder, wav;
+    std::unique_ptr<amp_ui::AmpEditorBase> editor;
+};
+
+TEST_F (AmpEditorCabinetTest, StatusLinesShowEachSlotsSourceAndRateFromTheFirstTick)
+{
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "", "" }));
+
+    editor->timerCallback();
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: 1x12 Open Ceramic (48000 Hz)" }));
+}
+
+TEST_F (AmpEditorCabinetTest, ChosenWavFileGoesToItsSlotAndShowsInItsStatusLine)
+{
+    editor->handleChosenFile (amp_dsp::DualIRLoader::B, wav);
+    editor->timerCallback();
+
+    EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), "Closet 2x12.wav");
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: Closet 2x12.wav (48000 Hz)" }));
+}
+
+TEST_F (AmpEditorCabinetTest, CancelledChooserFolderOrMissingFileChangesNothing)
+{
+    editor->handleChosenFile (amp_dsp::DualIRLoader::A, wav);
+    editor->timerCallback();
+    const auto before = statusLines();
+
+    const std::pair<const char*, juce::File> results[] { { "cancelled", juce::File() },
+                                                         { "folder", folder },
+                                                         { "missing file", folder.getChildFile ("gone.wav") } };
+    for (const auto& [what, result] : results)
+    {
+        editor->handleChosenFile (amp_dsp::DualIRLoader::A, result);
+        editor->handleChosenFile (amp_dsp::DualIRLoader::B, result);
+        editor->timerCallback();
+
+        EXPECT_EQ (statusLines(), before) << what;
+        EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::A), "Closet 2x12.wav") << what;
+        EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), "1x12 Open Ceramic") << what;
+    }
 }
 
 } // namespace

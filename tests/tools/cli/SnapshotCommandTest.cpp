@@ -1,4 +1,7 @@
+#include "product/processor/VeskerAmpProcessor.h"
+#include "tests/support/TestWavFiles.h"
 #include "tools/cli/CommandLineTool.h"
+#include "tools/cli/StateFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -96,12 +99,40 @@ TEST_F (SnapshotCommandTest, SetOptionsReachTheControlsOnTheirOwn)
     EXPECT_TRUE (sameArea (defaults, gain, preampBox));
 }
 
+TEST_F (SnapshotCommandTest, StateOptionRestoresParametersAndTheUserImpulseResponse)
+{
+    const auto wav = folder.getChildFile ("user cab.wav");
+    juce::AudioBuffer<float> impulse (1, 64);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    ASSERT_TRUE (test_support::TestWavFiles::write (wav, impulse, 48000.0));
+
+    const auto state = folder.getChildFile ("saved.state");
+    {
+        VeskerAmpProcessor processor;
+        auto* channel = processor.apvts.getParameter ("vesker_channel");
+        channel->setValueNotifyingHost (channel->convertTo0to1 (0.0f));
+        processor.getIrLoader().loadFile (amp_dsp::DualIRLoader::B, wav);
+        ASSERT_TRUE (ostravel_cli::StateFile::save (processor, state).wasOk());
+    }
+
+    const auto defaults = snapshot ({});
+    const auto restored = snapshot ({ "--state", state.getFullPathName() });
+    const juce::Rectangle<int> preampBox { 38, 173, 126, 30 }, statusLineA { 30, 508, 230, 20 }, statusLineB { 680, 508, 230, 20 };
+
+    EXPECT_FALSE (sameArea (defaults, restored, preampBox));
+    EXPECT_FALSE (sameArea (defaults, restored, statusLineB));
+    EXPECT_TRUE (sameArea (defaults, restored, statusLineA));
+}
+
 TEST_F (SnapshotCommandTest, RejectsBadCommandLinesAndValues)
 {
     const std::pair<juce::StringArray, int> cases[] {
         { {}, 2 },
         { { "a.png", "b.png" }, 2 },
         { { "a.png", "--meter" }, 2 },
+        { { "a.png", "--state" }, 2 },
+        { { "a.png", "--state", "missing.state" }, 1 },
         { { "a.png", "--meter", "loud" }, 2 },
         { { "a.png", "--colour", "red" }, 2 },
         { { "a.png", "--set", "no_such_parameter=1" }, 1 },
@@ -112,7 +143,7 @@ TEST_F (SnapshotCommandTest, RejectsBadCommandLinesAndValues)
     {
         juce::StringArray inFolder;
         for (const auto& argument : arguments)
-            inFolder.add (argument.endsWith (".png") ? folder.getChildFile (argument).getFullPathName() : argument);
+            inFolder.add (argument.endsWith (".png") || argument.endsWith (".state") ? folder.getChildFile (argument).getFullPathName() : argument);
 
         EXPECT_EQ (run (inFolder), code) << arguments.joinIntoString (" ");
         EXPECT_FALSE (lastError.empty()) << arguments.joinIntoString (" ");
