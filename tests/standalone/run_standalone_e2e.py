@@ -244,6 +244,25 @@ class Session:
             time.sleep(0.1)
         raise Failure("the window title reads the JACK status line (last seen: %r)" % title)
 
+    def click_settings_button(self, app):
+        """Clicks "Settings..." in the muted-input notification and waits for the settings dialog."""
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
+                                env=self.environment(), capture_output=True, text=True).stdout.split()[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  env=self.environment(), capture_output=True, text=True).stdout
+        width = int(re.search(r"WIDTH=(\d+)", geometry).group(1))
+        # JUCE's notification bar sits right under the title bar; its button is 70 wide at the right.
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(width - 43), "45", "click", "1"],
+                       env=self.environment(), check=True)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Audio/MIDI Settings$"],
+                                   env=self.environment(), capture_output=True, text=True).stdout.split()
+            if found:
+                return
+            time.sleep(0.1)
+        raise Failure("the settings dialog opened")
+
     def quit_app(self, app):
         code = self.stop(app, signal.SIGTERM)
         check(code == 0, "the application quits cleanly on SIGTERM (exit code %s)" % code)
@@ -274,6 +293,13 @@ def first_start(session):
         shot = os.path.join(session.args.artifacts, "ostravel_window.png")
         subprocess.run(["import", "-window", "root", shot], env=session.environment(), check=False)
         print("screenshot:", shot)
+
+    # A quit request while a dialog is open closes the dialog and quits a moment later.
+    session.click_settings_button(app)
+    print("ok: the settings dialog is open")
+    if shutil.which("import"):
+        subprocess.run(["import", "-window", "root", os.path.join(session.args.artifacts, "ostravel_settings.png")],
+                       env=session.environment(), check=False)
     session.quit_app(app)
 
     check(os.path.isfile(session.settings_path), "the settings file is ~/.config/Ostravel/Ostravel.settings")
