@@ -29,6 +29,7 @@ BUFFER_SIZE = 128
 LV2_URI = "https://ostravel.audio/plugins/ostravel"
 APP_JACK_CLIENT = "Ostravel"
 LV2_JACK_CLIENT = "ostravel-lv2"
+PROBE_FREQUENCY, PROBE_AMPLITUDE = 220.0, 0.5
 STATUS_LINE = re.compile(r"^Ostravel  \|  JACK  \|  48000 Hz / 128 smp  \|  I/O: \d+\.\d ms, DSP: \d+\.\d ms$")
 
 # A parameter set away from its default (12000 Hz) in the seeded state, to see it survive a restart.
@@ -125,27 +126,28 @@ class SettingsFile:
 
 
 def processed_audio_report(recording_path, label):
-    """Checks that what came back is neither silent nor a delayed, scaled copy of the sine sent."""
+    """Checks that what came back is not silent, not the input itself, and distorted: the share
+    of its energy that is not a sine at the probe's frequency. Linear processing (filters, the
+    cabinet, gains) of a sine leaves a sine of the same frequency, so only the amplifier's
+    non-linearity can raise that share above numerical noise."""
     frames = np.fromfile(recording_path, dtype=np.float32).reshape(-1, 2).astype(np.float64)
     sent, received = frames[:, 0], frames[:, 1]
-    rms = float(np.sqrt(np.mean(received ** 2)))
+    energy = float(np.sum(received ** 2))
+    rms = float(np.sqrt(energy / len(received)))
     expect(rms > 1e-3, "%s: the output is not silent (RMS %.4f)" % (label, rms))
     if rms <= 1e-3:
         return
 
-    # The smallest share of the output that no delay and gain of the input explains. A linear
-    # copy leaves nothing over; the amplifier's distortion adds harmonics that remain.
-    best = None
-    for lag in range(0, 4096):
-        x, y = sent[:len(sent) - lag], received[lag:]
-        gain = np.dot(x, y) / np.dot(x, x)
-        residual = float(np.sum((y - gain * x) ** 2) / np.sum(y ** 2))
-        if best is None or residual < best[0]:
-            best = (residual, lag, gain)
-    residual, lag, gain = best
-    expect(residual > 0.01,
-          "%s: the output differs from the input (unexplained share %.4f at best lag %d, gain %.3f)"
-          % (label, residual, lag, gain))
+    difference = min(float(np.sum((received[lag:] - sent[:len(sent) - lag]) ** 2)) / energy for lag in range(4096))
+    expect(difference > 1e-3, "%s: the output is not the input, at any delay (relative difference %.2e)" % (label, difference))
+
+    omega = 2.0 * np.pi * PROBE_FREQUENCY / SAMPLE_RATE
+    n = np.arange(len(received))
+    basis = np.stack([np.sin(omega * n), np.cos(omega * n)], axis=1)
+    fundamental = basis @ np.linalg.lstsq(basis, received, rcond=None)[0]
+    distortion = 1.0 - float(np.sum(fundamental ** 2)) / energy
+    expect(distortion > 1e-3, "%s: the output is distorted (%.2e of its energy is not at %g Hz)"
+           % (label, distortion, PROBE_FREQUENCY))
 
 
 class Session:
@@ -269,7 +271,7 @@ class Session:
 
     def probe(self, client, name):
         path = os.path.join(self.work_dir, name + ".f32")
-        result = subprocess.run([self.args.probe, client, path, "1.0", "220", "0.5", "15"],
+        result = subprocess.run([self.args.probe, client, path, "1.0", str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15"],
                                 env=self.environment(), capture_output=True, text=True, timeout=30)
         check(result.returncode == 0, "the JACK probe recorded %s (%s)" % (client, (result.stdout + result.stderr).strip()))
         return path
