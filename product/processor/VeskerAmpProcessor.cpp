@@ -1,5 +1,6 @@
 #include "product/processor/VeskerAmpProcessor.h"
 
+#include "product/dsp/VeskerAmpEngine.h"
 #include "product/processor/VeskerParameterIDs.h"
 
 namespace
@@ -11,7 +12,7 @@ namespace
 }
 
 VeskerAmpProcessor::VeskerAmpProcessor()
-    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), nullptr)
+    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), std::make_unique<amp_dsp::VeskerAmpEngine>())
 {
     channelParam = apvts.getRawParameterValue (VeskerParameterIDs::channel);
     gainParam = apvts.getRawParameterValue (VeskerParameterIDs::gain);
