@@ -1,0 +1,140 @@
+#pragma once
+
+#include "framework/dsp/StockImpulse.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace amp_dsp
+{
+
+/** The cabinet section: two impulse-response slots, A and B, each convolving the signal with a
+    stock cabinet or a user WAV file, blended, with slot B's polarity switchable and a bypass back
+    to the dry signal.
+
+    Files are read, brought to the device rate and installed in a spare convolver by the loader's
+    own worker thread. The audio thread only takes a finished convolver through an atomic hand-off
+    word per slot: at once for a slot's first response (and the first after a rate change), with a
+    20 ms equal-power crossfade after that. It takes no lock, allocates nothing and never waits.
+
+    Threads: setStock, loadFile and the getters on the message thread (any thread but the audio
+    thread); prepare and reset on the host's preparing thread while no block is processed;
+    process and the three setters on the audio thread.
+*/
+class DualIRLoader : public juce::Thread
+{
+public:
+    enum Slot { A = 0, B = 1 };
+
+    /** Starts the worker thread. Stock cabinets come from the lookup; without one, stock
+        requests fail like unreadable files. */
+    explicit DualIRLoader (StockImpulseLookup stockImpulses = nullptr);
+    ~DualIRLoader() override;
+
+    void setStock (Slot slot, int index);
+    /** Does nothing unless the file exists (a folder is no file). */
+    void loadFile (Slot slot, const juce::File& file);
+
+    /** The user file's full path, or empty text while the slot plays a stock cabinet. */
+    juce::String getFilePath (Slot slot) const;
+    juce::String getSourceName (Slot slot) const;
+    /** The rate of the file last installed in the slot, rounded; 48000 before any. */
+    int getIrSampleRate (Slot slot) const;
+
+    /** 0 plays slot A only, 1 slot B only. */
+    void setBlend (float value);
+    void setBypass (bool on);
+    void setPhaseInvert (bool on);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset();
+    void process (juce::dsp::AudioBlock<float>& block);
+
+    /** For offline use (command line, tests), never on the audio thread: waits until the worker
+        has finished with the latest request of both slots, installed or, when it could not be
+        read, dropped. The worker loads nothing before the first prepare. False on time-out. */
+    bool waitUntilLoaded (int timeoutMs);
+
+private:
+    enum SwapState { Steady = 0, Ready = 1, Crossfading = 2 };
+
+    struct SlotState
+    {
+        juce::dsp::Convolution convolvers[2] { juce::dsp::Convolution { juce::dsp::Convolution::NonUniform { 256 } },
+                                               juce::dsp::Convolution { juce::dsp::Convolution::NonUniform { 256 } } };
+        int activeIndex = 0;
+        std::atomic<int> swapState { Steady };
+        std::atomic<int> irSampleRate { 48000 };
+        bool hasImpulse = false;
+        std::atomic<bool> switchWithoutFade { true };
+        int fadePosition = 0;
+        int crossfadeLength = 960;
+        juce::AudioBuffer<float> wetBuffer;
+        juce::AudioBuffer<float> fadeBuffer;
+
+        bool requestPending = false;
+        bool requestIsFile = false;
+        int requestStockIndex = 0;
+        juce::File requestFile;
+        bool sourceIsFile = false;
+        int sourceStockIndex = 0;
+        juce::File sourceFile;
+        juce::String sourceName { "Loading..." };
+
+        // Requests made and requests the worker is done with, for waitUntilLoaded.
+        std::uint64_t requestsMade = 0;
+        std::uint64_t requestsServed = 0;
+    };
+
+    struct Request
+    {
+        bool isFile = false;
+        int stockIndex = 0;
+        juce::File file;
+        std::uint64_t number = 0;
+    };
+
+    struct Impulse
+    {
+        juce::AudioBuffer<float> buffer;
+        double sampleRate = 0.0;
+        juce::String name;
+    };
+
+    void run() override;
+
+    SlotState& slotState (Slot slot) noexcept;
+    const SlotState& slotState (Slot slot) const noexcept;
+    juce::String stockName (int index) const;
+    static void request (SlotState& slot, bool isFile, int stockIndex, const juce::File& file);
+
+    bool serveRequest (SlotState& slot);
+    bool readImpulse (const Request& request, Impulse& impulse) const;
+    bool claimSpare (SlotState& slot);
+    bool handOver (SlotState& slot, Impulse& impulse);
+
+    void processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
+
+    SlotState slots[2];
+    mutable std::mutex requestMutex;
+    juce::dsp::ProcessSpec loaderSpec { 48000.0, 512, 2 };
+    std::atomic<bool> isPrepared { false };
+    juce::AudioBuffer<float> dryBuffer;
+    juce::LinearSmoothedValue<float> blendSmoother { 0.0f };
+    juce::LinearSmoothedValue<float> polaritySmoother { 1.0f };
+    juce::LinearSmoothedValue<float> wetMixSmoother { 1.0f };
+
+    const StockImpulseLookup stockLookup;
+    // Held by the worker while it installs into a spare convolver and by prepare and reset, which
+    // prepare and reset the same convolvers; never by the audio thread.
+    std::mutex installMutex;
+    std::condition_variable requestServed;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualIRLoader)
+};
+
+} // namespace amp_dsp

@@ -1,0 +1,660 @@
+#include "framework/dsp/DualIRLoader.h"
+
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TestWavFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using amp_dsp::DualIRLoader;
+using test_support::TestWavFiles;
+
+// Generous: the sanitizer build runs the worker many times slower.
+constexpr int loadTimeoutMs = 60000;
+constexpr double pi = juce::MathConstants<double>::pi;
+
+//==============================================================================
+// Three distinct 2048-sample responses at 48 kHz, served to the loader as its stock cabinets in
+// 32-bit float WAV images, so that what the loader reads is exactly what the test knows.
+juce::AudioBuffer<float> makeResponse (int seed, double decaySamples, int length = 2048)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> response (1, length);
+    for (int n = 0; n < length; ++n)
+        response.setSample (0, n, (n == 0 ? 0.6f : 0.0f) + 0.4f * (random.nextFloat() * 2.0f - 1.0f) * (float) std::exp (-n / decaySamples));
+    return response;
+}
+
+juce::MemoryBlock wavImage (const juce::AudioBuffer<float>& audio, double rate)
+{
+    juce::MemoryBlock image;
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::MemoryOutputStream (image, false), rate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+    return image;
+}
+
+struct TestStock
+{
+    const char* name;
+    juce::AudioBuffer<float> response;
+    juce::MemoryBlock image;
+};
+
+TestStock makeStock (const char* name, int seed, double decaySamples)
+{
+    auto response = makeResponse (seed, decaySamples);
+    auto image = wavImage (response, 48000.0);
+    return { name, std::move (response), std::move (image) };
+}
+
+const TestStock& testStock (int index)
+{
+    static const TestStock stock[] { makeStock ("Test Zero", 1, 700.0), makeStock ("Test One", 2, 900.0),
+                                     makeStock ("Test Two", 3, 500.0) };
+    return stock[index >= 0 && index < 3 ? index : 0];
+}
+
+amp_dsp::StockImpulse testStockImpulse (int index)
+{
+    const auto& s = testStock (index);
+    return { s.name, s.image.getData(), (int) s.image.getSize() };
+}
+
+const juce::AudioBuffer<float>& responseOf (int index)
+{
+    return testStock (index).response;
+}
+
+//==============================================================================
+void prepare (DualIRLoader& loader, double rate, int blockSize = 512, int channels = 2)
+{
+    loader.prepare ({ rate, (juce::uint32) blockSize, (juce::uint32) channels });
+}
+
+/** Runs the input through the loader in blocks of blockSize and returns the output. */
+juce::AudioBuffer<float> render (DualIRLoader& loader, const juce::AudioBuffer<float>& input, int blockSize = 512)
+{
+    juce::AudioBuffer<float> output (input);
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        juce::dsp::AudioBlock<float> block (output);
+        auto sub = block.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, output.getNumSamples() - start));
+        loader.process (sub);
+    }
+    return output;
+}
+
+juce::AudioBuffer<float> impulse (int channels, int length)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    buffer.clear();
+    for (int c = 0; c < channels; ++c)
+        buffer.setSample (c, 0, 1.0f);
+    return buffer;
+}
+
+juce::AudioBuffer<float> noise (int channels, int length, int seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int c = 0; c < channels; ++c)
+        for (int n = 0; n < length; ++n)
+            buffer.setSample (c, n, random.nextFloat() * 2.0f - 1.0f);
+    return buffer;
+}
+
+juce::AudioBuffer<float> silence (int channels, int length)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    buffer.clear();
+    return buffer;
+}
+
+/** Lets the audio side take whatever the worker has installed and finish any crossfade. */
+void settle (DualIRLoader& loader, int channels = 2)
+{
+    render (loader, silence (channels, 4096));
+}
+
+/** Direct convolution in double precision. */
+std::vector<double> convolve (const float* x, int length, const juce::AudioBuffer<float>& response, int channel = 0)
+{
+    std::vector<double> y ((size_t) length, 0.0);
+    const auto* h = response.getReadPointer (juce::jmin (channel, response.getNumChannels() - 1));
+    for (int n = 0; n < length; ++n)
+        for (int k = 0; k <= n && k < response.getNumSamples(); ++k)
+            y[(size_t) n] += (double) h[k] * x[n - k];
+    return y;
+}
+
+/** Largest difference between channel c of the output and a*responseA + b*responseB (as far as
+    each reaches, zero beyond). */
+double deviationFromMix (const juce::AudioBuffer<float>& output, int c, double a, const juce::AudioBuffer<float>& responseA,
+                         double b, const juce::AudioBuffer<float>& responseB)
+{
+    auto worst = 0.0;
+    for (int n = 0; n < output.getNumSamples(); ++n)
+    {
+        const auto fromA = n < responseA.getNumSamples() ? responseA.getSample (0, n) : 0.0f;
+        const auto fromB = n < responseB.getNumSamples() ? responseB.getSample (0, n) : 0.0f;
+        worst = juce::jmax (worst, std::abs (output.getSample (c, n) - (a * fromA + b * fromB)));
+    }
+    return worst;
+}
+
+std::complex<double> spectrumAt (const float* x, int length, double frequency, double rate)
+{
+    std::complex<double> sum;
+    for (int n = 0; n < length; ++n)
+        sum += (double) x[n] * std::polar (1.0, -2.0 * pi * frequency * n / rate);
+    return sum;
+}
+
+struct TempFolder
+{
+    juce::TemporaryFile holder;
+    juce::File folder = holder.getFile();
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+};
+
+juce::MemoryBlock canonicalWav (int channels, juce::uint32 rate, int bits, juce::uint32 claimedDataBytes, size_t presentDataBytes)
+{
+    juce::MemoryOutputStream out;
+    const auto blockAlign = channels * bits / 8;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (36 + claimedDataBytes));
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort ((short) channels);
+    out.writeInt ((int) rate);
+    out.writeInt ((int) (rate * (juce::uint32) blockAlign));
+    out.writeShort ((short) blockAlign);
+    out.writeShort ((short) bits);
+    out.write ("data", 4);
+    out.writeInt ((int) claimedDataBytes);
+    for (size_t i = 0; i < presentDataBytes; ++i)
+        out.writeByte ((char) (i % 7 == 0 ? 0x40 : 0));
+    return out.getMemoryBlock();
+}
+
+//==============================================================================
+TEST (DualIRLoader, NamesAndPathsFollowTheRequestsAtOnce)
+{
+    DualIRLoader loader (testStockImpulse);
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "Loading...");
+    EXPECT_EQ (loader.getIrSampleRate (DualIRLoader::A), 48000);
+
+    loader.setStock (DualIRLoader::A, 1);
+    loader.setStock (DualIRLoader::B, 7);
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "Test One");
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::B), "Test Zero") << "an index out of range names the first cabinet";
+    EXPECT_EQ (loader.getFilePath (DualIRLoader::A), "");
+
+    TempFolder temp;
+    const auto file = temp.file ("my cab.wav");
+    ASSERT_TRUE (TestWavFiles::write (file, responseOf (2), 48000.0, 32));
+    loader.loadFile (DualIRLoader::B, file);
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::B), "my cab.wav");
+    EXPECT_EQ (loader.getFilePath (DualIRLoader::B), file.getFullPathName());
+
+    loader.setStock (DualIRLoader::B, 2);
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::B), "Test Two");
+    EXPECT_EQ (loader.getFilePath (DualIRLoader::B), "");
+}
+
+TEST (DualIRLoader, ReadsA96kHzStereoFileAsTwoMeanFreeSecondsBandLimitedToTheDeviceRate)
+{
+    // Five seconds at 96 kHz: channel 0 a 6 kHz tone on a DC offset, channel 1 a 1 kHz tone
+    // plus one at 30 kHz, which 48 kHz cannot carry and must not alias to 18 kHz.
+    constexpr double fileRate = 96000.0;
+    juce::AudioBuffer<float> file (2, 5 * 96000);
+    for (int n = 0; n < file.getNumSamples(); ++n)
+    {
+        file.setSample (0, n, (float) (0.2 + 0.5 * std::sin (2.0 * pi * 6000.0 * n / fileRate)));
+        file.setSample (1, n, (float) (0.1 * std::sin (2.0 * pi * 1000.0 * n / fileRate) + 0.5 * std::sin (2.0 * pi * 30000.0 * n / fileRate)));
+    }
+    TempFolder temp;
+    const auto path = temp.file ("room96k.wav");
+    ASSERT_TRUE (TestWavFiles::write (path, file, fileRate, 32));
+
+    DualIRLoader loader (testStockImpulse);
+    loader.loadFile (DualIRLoader::A, path);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    EXPECT_EQ (loader.getIrSampleRate (DualIRLoader::A), 96000);
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "room96k.wav");
+
+    const auto response = render (loader, impulse (2, 100000));
+
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE (c);
+        const auto* y = response.getReadPointer (c);
+        auto tail = 0.0f;
+        for (int n = 96000; n < 100000; ++n)
+            tail = juce::jmax (tail, std::abs (y[n]));
+        EXPECT_LT (tail, 1.0e-5f) << "the response is 96000 samples long";
+        EXPECT_GT (std::abs (y[95999]) + std::abs (y[95998]), 1.0e-3f);
+
+        auto sum = 0.0;
+        for (int n = 0; n < 96000; ++n)
+            sum += y[n];
+        EXPECT_LT (std::abs (sum / 96000.0), 1.0e-4) << "mean-free";
+    }
+
+    // In band, the response at each physical frequency is the file's over its first two seconds.
+    const auto inBand = [&] (int c, double frequency)
+    {
+        return std::abs (spectrumAt (response.getReadPointer (c), 96000, frequency, 48000.0))
+             / std::abs (spectrumAt (file.getReadPointer (c), 192000, frequency, fileRate));
+    };
+    EXPECT_NEAR (inBand (0, 6000.0), 1.0, 0.01);
+    EXPECT_NEAR (inBand (1, 1000.0), 1.0, 0.01);
+
+    const auto alias = std::abs (spectrumAt (response.getReadPointer (1), 96000, 18000.0, 48000.0));
+    const auto original = std::abs (spectrumAt (file.getReadPointer (1), 192000, 30000.0, fileRate));
+    EXPECT_LT (alias / original, 1.0e-3) << "content above the new Nyquist frequency is removed";
+}
+
+TEST (DualIRLoader, UsesAFileWithinHalfAHertzOfTheDeviceRateAsRead)
+{
+    struct Case { double fileRate, deviceRate; };
+    for (const auto& c : { Case { 48000.0, 48000.4 }, Case { 44100.0, 44099.6 } })
+    {
+        SCOPED_TRACE (c.deviceRate);
+        auto file = makeResponse (7, 60.0, 300);
+        for (int n = 0; n < file.getNumSamples(); ++n)
+            file.setSample (0, n, file.getSample (0, n) + 0.05f); // a DC offset survives: no conversion
+
+        TempFolder temp;
+        const auto path = temp.file ("near.wav");
+        ASSERT_TRUE (TestWavFiles::write (path, file, c.fileRate, 32));
+
+        DualIRLoader loader;
+        loader.loadFile (DualIRLoader::A, path);
+        prepare (loader, c.deviceRate);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        const auto response = render (loader, impulse (2, 1024));
+        const juce::AudioBuffer<float> none;
+        EXPECT_LT (deviationFromMix (response, 0, 1.0, file, 0.0, none), 1.0e-5);
+        EXPECT_LT (deviationFromMix (response, 1, 1.0, file, 0.0, none), 1.0e-5);
+    }
+}
+
+TEST (DualIRLoader, UsesTheFirstTwoChannelsOfAWideFileAndGivesAMonoFileToBothChannels)
+{
+    const juce::AudioBuffer<float> none;
+    juce::AudioBuffer<float> wide (3, 64);
+    wide.clear();
+    wide.setSample (0, 0, 0.5f);
+    wide.setSample (1, 3, 0.25f);
+    wide.setSample (2, 5, 0.9f);
+    juce::AudioBuffer<float> left (1, 64), right (1, 64);
+    left.copyFrom (0, 0, wide, 0, 0, 64);
+    right.copyFrom (0, 0, wide, 1, 0, 64);
+    const auto mono = makeResponse (9, 20.0, 64);
+
+    TempFolder temp;
+    ASSERT_TRUE (TestWavFiles::write (temp.file ("wide.wav"), wide, 48000.0, 32));
+    ASSERT_TRUE (TestWavFiles::write (temp.file ("mono.wav"), mono, 48000.0, 32));
+
+    DualIRLoader loader;
+    loader.loadFile (DualIRLoader::A, temp.file ("wide.wav"));
+    loader.loadFile (DualIRLoader::B, temp.file ("mono.wav"));
+    loader.setBlend (0.0f);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    auto response = render (loader, impulse (2, 256));
+    EXPECT_LT (deviationFromMix (response, 0, 1.0, left, 0.0, none), 1.0e-6);
+    EXPECT_LT (deviationFromMix (response, 1, 1.0, right, 0.0, none), 1.0e-6);
+
+    loader.setBlend (1.0f);
+    render (loader, silence (2, 2048)); // the blend glides over 20 ms; let it arrive
+    response = render (loader, impulse (2, 256));
+    EXPECT_LT (deviationFromMix (response, 0, 0.0, none, 1.0, mono), 1.0e-6);
+    EXPECT_LT (deviationFromMix (response, 1, 0.0, none, 1.0, mono), 1.0e-6);
+}
+
+TEST (DualIRLoader, BlendsTheSlotsAndInvertsSlotB)
+{
+    struct Case { float blend; bool invert; double a, b; };
+    const Case cases[] { { 0.0f, false, 1.0, 0.0 }, { 1.0f, false, 0.0, 1.0 }, { 0.5f, false, 0.5, 0.5 },
+                         { 1.0f, true, 0.0, -1.0 }, { 0.5f, true, 0.5, -0.5 }, { 0.25f, false, 0.75, 0.25 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "blend " << c.blend << (c.invert ? ", inverted" : ""));
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 0);
+        loader.setStock (DualIRLoader::B, 1);
+        loader.setBlend (c.blend);
+        loader.setPhaseInvert (c.invert);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        const auto response = render (loader, impulse (2, 4096));
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT (deviationFromMix (response, channel, c.a, responseOf (0), c.b, responseOf (1)), 1.0e-5);
+    }
+}
+
+TEST (DualIRLoader, BypassGivesTheDryInputAfterTwentyMilliseconds)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    render (loader, noise (2, 3000, 5));
+
+    loader.setBypass (true);
+    const auto input = noise (2, 4800, 6);
+    const auto output = render (loader, input);
+
+    EXPECT_NE (output.getSample (0, 100), input.getSample (0, 100)) << "still fading to the dry signal";
+    for (int c = 0; c < 2; ++c)
+        for (int n = 960; n < input.getNumSamples(); ++n)
+            ASSERT_EQ (output.getSample (c, n), input.getSample (c, n)) << "channel " << c << ", sample " << n;
+}
+
+TEST (DualIRLoader, SlotsWithoutAResponsePassTheSignal)
+{
+    const std::function<void (DualIRLoader&)> setups[] {
+        [] (DualIRLoader&) {},
+        [] (DualIRLoader& loader) { loader.setStock (DualIRLoader::A, 0); loader.setStock (DualIRLoader::B, 1); },
+    };
+
+    for (const auto& setup : setups)
+    {
+        DualIRLoader loader; // no stock cabinets: requests for them cannot be read
+        setup (loader);
+        loader.setBlend (0.5f);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        const auto input = noise (2, 2000, 8);
+        const auto output = render (loader, input);
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+                ASSERT_EQ (output.getSample (c, n), input.getSample (c, n));
+    }
+}
+
+TEST (DualIRLoader, OnlyTheLatestOfTwoQuickRequestsIsHeard)
+{
+    const std::function<void (DualIRLoader&)> sequences[] {
+        [] (DualIRLoader& loader) // the worker has not taken the first yet
+        {
+            loader.setStock (DualIRLoader::A, 0);
+            loader.setStock (DualIRLoader::A, 2);
+            prepare (loader, 48000.0);
+        },
+        [] (DualIRLoader& loader) // the first is installed but the audio side has not taken it
+        {
+            prepare (loader, 48000.0);
+            loader.setStock (DualIRLoader::A, 0);
+            ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+            loader.setStock (DualIRLoader::A, 2);
+        },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        DualIRLoader loader (testStockImpulse);
+        sequence (loader);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        const juce::AudioBuffer<float> none;
+        const auto response = render (loader, impulse (2, 4096));
+        EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (2), 0.0, none), 1.0e-5) << "no crossfade from the first";
+        EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "Test Two");
+    }
+}
+
+TEST (DualIRLoader, FirstResponseSwitchesAtOnceAndTheNextCrossfadesEqualPowerOverTwentyMilliseconds)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    const juce::AudioBuffer<float> none;
+    const auto first = render (loader, impulse (2, 4096));
+    EXPECT_LT (deviationFromMix (first, 0, 1.0, responseOf (0), 0.0, none), 1.0e-5) << "the first response plays at once";
+    settle (loader);
+
+    loader.setStock (DualIRLoader::A, 1);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    const auto input = noise (2, 3000, 11);
+    const auto output = render (loader, input);
+    const auto before = convolve (input.getReadPointer (0), 3000, responseOf (0));
+    const auto after = convolve (input.getReadPointer (0), 3000, responseOf (1));
+
+    auto worst = 0.0;
+    for (int n = 0; n < 3000; ++n)
+    {
+        const auto t = juce::jmin (n, 960) / 960.0 * pi / 2.0;
+        const auto expected = std::cos (t) * before[(size_t) n] + std::sin (t) * after[(size_t) n];
+        worst = juce::jmax (worst, std::abs (output.getSample (0, n) - expected));
+    }
+    EXPECT_LT (worst, 1.0e-4);
+}
+
+TEST (DualIRLoader, RateChangeReloadsBothSlotsAtTheNewRateWithoutACrossfade)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    loader.setStock (DualIRLoader::B, 1);
+    loader.setBlend (0.5f);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    render (loader, noise (2, 5000, 12));
+
+    prepare (loader, 44100.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    const auto reloaded = render (loader, impulse (2, 4096));
+
+    // A loader that starts at 44.1 kHz takes its responses at once: the reference.
+    DualIRLoader fresh (testStockImpulse);
+    fresh.setStock (DualIRLoader::A, 0);
+    fresh.setStock (DualIRLoader::B, 1);
+    fresh.setBlend (0.5f);
+    prepare (fresh, 44100.0);
+    ASSERT_TRUE (fresh.waitUntilLoaded (loadTimeoutMs));
+    const auto reference = render (fresh, impulse (2, 4096));
+
+    auto worst = 0.0f, beyond = 0.0f;
+    for (int n = 0; n < 4096; ++n)
+    {
+        worst = juce::jmax (worst, std::abs (reloaded.getSample (0, n) - reference.getSample (0, n)));
+        if (n >= 1882)
+            beyond = juce::jmax (beyond, std::abs (reference.getSample (0, n)));
+    }
+    EXPECT_LT (worst, 1.0e-6f);
+    EXPECT_LT (beyond, 1.0e-6f) << "2048 samples at 48 kHz become 1882 at 44.1 kHz";
+    EXPECT_GT (std::abs (reference.getSample (0, 1881)), 1.0e-4f);
+    EXPECT_EQ (loader.getIrSampleRate (DualIRLoader::A), 48000);
+}
+
+TEST (DualIRLoader, ProcessesABlockLongerThanPreparedInChunks)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 2);
+    prepare (loader, 48000.0, 64);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    const juce::AudioBuffer<float> none;
+    const auto response = render (loader, impulse (2, 1000), 1000);
+    EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (2), 0.0, none), 1.0e-5);
+    EXPECT_LT (deviationFromMix (response, 1, 1.0, responseOf (2), 0.0, none), 1.0e-5);
+}
+
+TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+        bool deleteAfterChoosing = false;
+    };
+
+    const auto bytes = [] (juce::MemoryBlock block) { return [block] (const juce::File& f) { f.replaceWithData (block.getData(), block.getSize()); }; };
+    const auto valid = canonicalWav (1, 48000, 24, 300, 300);
+
+    const Case cases[] {
+        { "truncated header", bytes (juce::MemoryBlock (valid.getData(), 30)) },
+        { "claims more data than it holds", bytes (canonicalWav (1, 48000, 24, 48000 * 3, 300)) },
+        { "zero sample rate", bytes (canonicalWav (1, 0, 24, 300, 300)) },
+        { "zero length", bytes (canonicalWav (1, 48000, 24, 0, 0)) },
+        { "not a WAV file", [] (const juce::File& f) { f.replaceWithText ("This is a text file with a .wav name."); } },
+        { "deleted after it was chosen", bytes (valid), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TempFolder temp;
+        const auto bad = temp.file ("bad.wav");
+        c.make (bad);
+
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 1);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        settle (loader);
+
+        loader.loadFile (DualIRLoader::A, bad);
+        if (c.deleteAfterChoosing)
+            bad.deleteFile();
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        const juce::AudioBuffer<float> none;
+        const auto response = render (loader, impulse (2, 4096));
+        EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (1), 0.0, none), 1.0e-5);
+        EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "bad.wav");
+        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), bad.getFullPathName());
+    }
+}
+
+TEST (DualIRLoader, PathsThatAreNoFilesChangeNothing)
+{
+    TempFolder temp;
+    const juce::File notFiles[] { temp.folder, temp.file ("missing.wav") };
+
+    for (const auto& path : notFiles)
+    {
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 1);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        loader.loadFile (DualIRLoader::A, path);
+        EXPECT_TRUE (loader.waitUntilLoaded (0)) << "nothing was requested";
+        EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "Test One");
+        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), "");
+    }
+}
+
+TEST (DualIRLoader, ProcessingAllocatesNothingWhileSwitchingAndCrossfading)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    loader.setStock (DualIRLoader::B, 1);
+    prepare (loader, 48000.0, 256);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    auto buffer = noise (2, 256, 13);
+    juce::dsp::AudioBlock<float> block (buffer);
+    {
+        test_support::AllocationCounter allocations;
+        for (int i = 0; i < 8; ++i)
+            loader.process (block);
+        EXPECT_EQ (allocations.count(), 0u) << "first switch";
+    }
+
+    loader.setStock (DualIRLoader::A, 2);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    {
+        test_support::AllocationCounter allocations;
+        for (int i = 0; i < 8; ++i)
+            loader.process (block);
+        EXPECT_EQ (allocations.count(), 0u) << "crossfade";
+    }
+}
+
+TEST (DualIRLoader, LoadsWhileAnotherThreadProcesses)
+{
+    TempFolder temp;
+    const auto file = temp.file ("user.wav");
+    ASSERT_TRUE (TestWavFiles::write (file, responseOf (1), 48000.0, 32));
+
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    loader.setStock (DualIRLoader::B, 1);
+    prepare (loader, 48000.0, 128);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    std::atomic<bool> running { true };
+    std::atomic<bool> allFinite { true };
+    std::thread audio ([&]
+    {
+        auto buffer = noise (2, 128, 14);
+        const auto source = buffer;
+        for (int i = 0; running.load(); ++i)
+        {
+            buffer.makeCopyOf (source, true);
+            juce::dsp::AudioBlock<float> block (buffer);
+            loader.setBlend ((float) (i % 100) / 100.0f);
+            loader.setPhaseInvert ((i / 50) % 2 == 1);
+            loader.process (block);
+            for (int c = 0; c < 2; ++c)
+                for (int n = 0; n < 128; ++n)
+                    if (! std::isfinite (buffer.getSample (c, n)))
+                        allFinite = false;
+        }
+    });
+
+    for (int i = 0; i < 24; ++i)
+    {
+        if (i % 4 == 3)
+            loader.loadFile (DualIRLoader::A, file);
+        else
+            loader.setStock (DualIRLoader::A, i % 3);
+        loader.setStock (DualIRLoader::B, (i + 1) % 3);
+        juce::ignoreUnused (loader.getSourceName (DualIRLoader::A), loader.getFilePath (DualIRLoader::B),
+                            loader.getIrSampleRate (DualIRLoader::A));
+        std::this_thread::sleep_for (std::chrono::milliseconds (i % 5));
+    }
+    loader.setStock (DualIRLoader::A, 2);
+    const auto loaded = loader.waitUntilLoaded (loadTimeoutMs);
+    running = false;
+    audio.join();
+
+    ASSERT_TRUE (loaded);
+    EXPECT_TRUE (allFinite.load());
+
+    loader.setBlend (0.0f);
+    loader.setPhaseInvert (false);
+    settle (loader);
+    const juce::AudioBuffer<float> none;
+    const auto response = render (loader, impulse (2, 4096));
+    EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (2), 0.0, none), 1.0e-5) << "the last request plays";
+}
+} // namespace
