@@ -6,7 +6,10 @@ STANDALONE  := $(BUILD_DIR)/Ostravel_artefacts/Release/Standalone/Ostravel
 DEMO_INPUT  := assets/demo_di.wav
 DEMO_OUTPUT := build/demo/demo_through_ostravel.wav
 
-.PHONY: all deps configure build test test-tsan demo app bench
+FUZZ_DIR     := build/fuzz
+FUZZ_SECONDS ?= 120
+
+.PHONY: all deps configure build test test-tsan demo app bench fuzz
 
 all: build
 
@@ -33,7 +36,7 @@ test-tsan: deps
 
 demo: build
 	@mkdir -p $(dir $(DEMO_OUTPUT))
-	$(CLI) render $(DEMO_INPUT) $(DEMO_OUTPUT)
+	$(CLI) render $(DEMO_INPUT) $(DEMO_OUTPUT) --bits 32f
 	@echo "Rendered $(DEMO_INPUT) through Ostravel: $(abspath $(DEMO_OUTPUT))"
 
 app: build
@@ -41,3 +44,12 @@ app: build
 
 bench: build
 	$(BUILD_DIR)/bin/ostravel_bench
+
+# Fuzzes the state restore for a bounded time; inputs that crash it land in tests/fuzz/regressions,
+# which the test suite replays.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_FUZZ=ON -DOSTRAVEL_BENCHMARKS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target ostravel_state_fuzzer
+	@mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+		-artifact_prefix=tests/fuzz/regressions/ $(FUZZ_DIR)/corpus tests/fuzz/corpus

@@ -1,6 +1,7 @@
 #include "framework/processor/AmpPluginProcessorBase.h"
 
 #include "framework/processor/ParameterIDs.h"
+#include "framework/processor/SavedState.h"
 
 namespace amp_ui
 {
@@ -33,12 +34,13 @@ namespace
 
 AmpPluginProcessorBase::AmpPluginProcessorBase (const juce::String& name,
                                                 juce::AudioProcessorValueTreeState::ParameterLayout layout,
-                                                std::unique_ptr<amp_dsp::AmpEngine> engine)
+                                                std::unique_ptr<amp_dsp::AmpEngine> engine,
+                                                amp_dsp::StockImpulseLookup stockImpulses)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, stateType, std::move (layout)),
-      chain (std::move (engine)),
+      chain (std::move (engine), stockImpulses),
       displayName (name),
       aliveFlag (std::make_shared<std::atomic<bool>> (true))
 {
@@ -97,27 +99,85 @@ void AmpPluginProcessorBase::addSharedParameters (juce::AudioProcessorValueTreeS
 
 const juce::String AmpPluginProcessorBase::getName() const { return displayName; }
 
-void AmpPluginProcessorBase::prepareToPlay (double, int)
+void AmpPluginProcessorBase::refreshParameters() noexcept
 {
-    updateEngineParameters();
+    const auto read = [] (const std::atomic<float>* parameter, auto&& use)
+    {
+        if (parameter != nullptr)
+            use (parameter->load());
+    };
+
+    read (inputGainParam, [this] (float v) { chain.inputStage.setGainDecibels (v); });
+    read (gateThresholdParam, [this] (float v) { chain.inputStage.setGateThresholdDecibels (v); });
+
+    if (osFactorParam != nullptr && osModeParam != nullptr)
+        chain.oversampledSection.request ((int) osFactorParam->load(), (int) osModeParam->load());
+
+    read (cabBypassParam, [this] (float v) { chain.irLoader.setBypass (v >= 0.5f); });
+    read (irBlendParam, [this] (float v) { chain.irLoader.setBlend (v); });
+    read (irPhaseInvertParam, [this] (float v) { chain.irLoader.setPhaseInvert (v >= 0.5f); });
+    read (postHpfParam, [this] (float v) { chain.postStage.setHighPassHz (v); });
+    read (postLpfParam, [this] (float v) { chain.postStage.setLowPassHz (v); });
+    read (outputLevelParam, [this] (float v) { chain.postStage.setOutputDecibels (v); });
 }
 
-void AmpPluginProcessorBase::releaseResources() {}
+void AmpPluginProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const auto rate = sampleRate > 1000.0 ? sampleRate : 48000.0;
+    const auto blockSize = (juce::uint32) juce::jmax (maximumExpectedSamplesPerBlock, 64);
+    const auto channels = (juce::uint32) juce::jlimit (1, 2, getTotalNumOutputChannels());
+    const juce::dsp::ProcessSpec spec { rate, blockSize, channels };
+
+    refreshParameters();
+    updateEngineParameters();
+
+    chain.inputStage.prepare (rate);
+    chain.oversampledSection.prepare (spec);
+    chain.irLoader.prepare (spec);
+    chain.postStage.prepare (spec);
+
+    setLatencySamples (currentLatencySamples());
+}
+
+void AmpPluginProcessorBase::releaseResources()
+{
+    chain.inputStage.reset();
+    chain.oversampledSection.reset();
+
+    if (auto* engine = getEngine())
+        engine->reset();
+
+    chain.irLoader.reset();
+    chain.postStage.reset();
+}
 
 void AmpPluginProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
     const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = getTotalNumOutputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    const auto numSamples = buffer.getNumSamples();
 
     if (numInputs == 1 && numOutputs == 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
     else
         for (auto channel = numInputs; channel < numOutputs; ++channel)
-            buffer.clear (channel, 0, buffer.getNumSamples());
+            buffer.clear (channel, 0, numSamples);
 
+    refreshParameters();
     updateEngineParameters();
+
+    const auto workingChannels = (size_t) juce::jmin (numOutputs, 2);
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), workingChannels, (size_t) numSamples);
+
+    chain.inputStage.process (block);
+    chain.oversampledSection.process (block);
+    chain.irLoader.process (block);
+    chain.postStage.process (block);
+
+    const auto* engine = getEngine();
+    engineMeter.store (engine != nullptr ? engine->getMeterValue() : 0.0f, std::memory_order_relaxed);
 }
 
 double AmpPluginProcessorBase::getTailLengthSeconds() const { return 2.5; }
@@ -132,15 +192,33 @@ void AmpPluginProcessorBase::changeProgramName (int, const juce::String&) {}
 
 void AmpPluginProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = apvts.copyState().createXml())
+    auto state = apvts.copyState();
+    state.setProperty (SavedState::irAPathProperty, chain.irLoader.getFilePath (amp_dsp::DualIRLoader::A), nullptr);
+    state.setProperty (SavedState::irBPathProperty, chain.irLoader.getFilePath (amp_dsp::DualIRLoader::B), nullptr);
+
+    if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void AmpPluginProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    auto restored = SavedState::read (data, sizeInBytes, apvts);
+    if (! restored.tree.isValid())
+        return;
+
+    apvts.replaceState (restored.tree);
+
+    const auto restoreSlot = [this] (amp_dsp::DualIRLoader::Slot slot, const juce::String& path, const std::atomic<float>* stockParam)
+    {
+        const auto file = SavedState::usableImpulseFile (path);
+        if (file != juce::File())
+            chain.irLoader.loadFile (slot, file);
+        else if (stockParam != nullptr)
+            chain.irLoader.setStock (slot, (int) stockParam->load());
+    };
+
+    restoreSlot (amp_dsp::DualIRLoader::A, restored.irAPath, irAStockParam);
+    restoreSlot (amp_dsp::DualIRLoader::B, restored.irBPath, irBStockParam);
 }
 
 bool AmpPluginProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -156,6 +234,32 @@ bool AmpPluginProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts)
     return isMonoOrStereo (layouts.getMainInputChannelSet());
 }
 
-void AmpPluginProcessorBase::parameterChanged (const juce::String&, float) {}
+void AmpPluginProcessorBase::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParameterIDs::irAStock)
+        chain.irLoader.setStock (amp_dsp::DualIRLoader::A, (int) newValue);
+    else if (parameterID == ParameterIDs::irBStock)
+        chain.irLoader.setStock (amp_dsp::DualIRLoader::B, (int) newValue);
+    else if (parameterID == ParameterIDs::osFactor || parameterID == ParameterIDs::osMode)
+        postLatencyUpdate();
+}
+
+void AmpPluginProcessorBase::postLatencyUpdate()
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    juce::MessageManager::callAsync ([alive = aliveFlag, this]
+    {
+        if (! alive->load())
+            return;
+
+        // Report the configuration the audio thread takes up at its next block, so the host
+        // never keeps a stale figure when this message arrives before that block.
+        setLatencySamples (osFactorParam != nullptr && osModeParam != nullptr
+                               ? chain.oversampledSection.latencySamplesFor ((int) osFactorParam->load(), (int) osModeParam->load())
+                               : currentLatencySamples());
+    });
+}
 
 } // namespace amp_ui

@@ -21,10 +21,12 @@ class AmpPluginProcessorBase : public juce::AudioProcessor,
                                public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    /** The layout must already hold the shared parameters (see addSharedParameters). */
+    /** The layout must already hold the shared parameters (see addSharedParameters); the lookup
+        gives the product's built-in cabinets, in the order of the stock-cabinet choices. */
     AmpPluginProcessorBase (const juce::String& name,
                             juce::AudioProcessorValueTreeState::ParameterLayout layout,
-                            std::unique_ptr<amp_dsp::AmpEngine> engine);
+                            std::unique_ptr<amp_dsp::AmpEngine> engine,
+                            amp_dsp::StockImpulseLookup stockImpulses);
     ~AmpPluginProcessorBase() override;
 
     /** Appends the twelve shared parameters; a product calls this after adding its own. */
@@ -54,12 +56,21 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** The cabinet section, for the editor's file chooser and status lines. */
+    amp_dsp::DualIRLoader& getIrLoader() noexcept { return chain.irLoader; }
+
+    /** The rounded latency of the oversampling configuration in use. */
+    int currentLatencySamples() const noexcept { return chain.oversampledSection.currentLatencySamples(); }
+
     juce::AudioProcessorValueTreeState apvts;
 
 protected:
     amp_dsp::AmpEngine* getEngine() const noexcept { return chain.engine.get(); }
 
 private:
+    void refreshParameters() noexcept;
+    void postLatencyUpdate();
+
     SignalChainState chain;
     juce::String displayName;
     std::shared_ptr<std::atomic<bool>> aliveFlag;
@@ -70,7 +81,6 @@ public:
     std::atomic<float> engineMeter { 0.0f };
 
 private:
-
     std::atomic<float>* inputGainParam = nullptr;
     std::atomic<float>* gateThresholdParam = nullptr;
     std::atomic<float>* osFactorParam = nullptr;

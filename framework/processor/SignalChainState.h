@@ -1,20 +1,32 @@
 #pragma once
 
 #include "framework/dsp/AmpEngine.h"
+#include "framework/dsp/DualIRLoader.h"
+#include "framework/processor/InputStage.h"
+#include "framework/processor/OversampledSection.h"
+#include "framework/processor/PostStage.h"
 
 #include <memory>
 
 namespace amp_ui
 {
 
-/** The chain around the amplifier engine; it owns the engine for the processor's life. */
+/** The chain around the amplifier engine, in signal order; it owns the engine for the processor's life.
+
+    Members are declared so that destruction runs post filters, loader (which stops its worker),
+    oversamplers and finally the engine.
+*/
 struct SignalChainState
 {
-    explicit SignalChainState (std::unique_ptr<amp_dsp::AmpEngine> engineToOwn);
+    SignalChainState (std::unique_ptr<amp_dsp::AmpEngine> engineToOwn, amp_dsp::StockImpulseLookup stockImpulses);
 
     std::unique_ptr<amp_dsp::AmpEngine> engine;
     int stockDefaultA = 1;
     int stockDefaultB = 0;
+    InputStage inputStage;
+    OversampledSection oversampledSection;
+    amp_dsp::DualIRLoader irLoader;
+    PostStage postStage;
 };
 
 } // namespace amp_ui

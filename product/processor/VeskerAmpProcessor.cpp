@@ -1,17 +1,19 @@
 #include "product/processor/VeskerAmpProcessor.h"
 
+#include "product/cabinets/StockCabinet.h"
+#include "product/dsp/VeskerAmpEngine.h"
 #include "product/processor/VeskerParameterIDs.h"
 
 namespace
 {
-    // The engine's parameter indices, in the order the knobs are forwarded.
-    enum EngineParameter : unsigned { channelIndex, gainIndex, bassIndex, trebleIndex, topCutIndex, masterIndex };
+    using Engine = amp_dsp::VeskerAmpEngine;
 
-    constexpr float knobToEngine = 0.1f;
+    constexpr float knobToEngine = 0.1f;  // the knobs run 0 to 10, the engine 0 to 1
 }
 
 VeskerAmpProcessor::VeskerAmpProcessor()
-    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), nullptr)
+    : amp_ui::AmpPluginProcessorBase ("Ostravel", createParameterLayout(), std::make_unique<amp_dsp::VeskerAmpEngine>(),
+                                      amp_dsp::stockCabinetImpulse)
 {
     channelParam = apvts.getRawParameterValue (VeskerParameterIDs::channel);
     gainParam = apvts.getRawParameterValue (VeskerParameterIDs::gain);
@@ -54,12 +56,12 @@ void VeskerAmpProcessor::updateEngineParameters()
                 engine->setParameter (index, parameter->load() * scale);
     };
 
-    send (channelIndex, channelParam, 1.0f);
-    send (gainIndex, gainParam, knobToEngine);
-    send (bassIndex, bassParam, knobToEngine);
-    send (trebleIndex, trebleParam, knobToEngine);
-    send (topCutIndex, topCutParam, knobToEngine);
-    send (masterIndex, masterParam, knobToEngine);
+    send (Engine::Channel, channelParam, 1.0f);
+    send (Engine::Gain, gainParam, knobToEngine);
+    send (Engine::Bass, bassParam, knobToEngine);
+    send (Engine::Treble, trebleParam, knobToEngine);
+    send (Engine::TopCut, topCutParam, knobToEngine);
+    send (Engine::Master, masterParam, knobToEngine);
 }
 
 juce::AudioProcessorEditor* VeskerAmpProcessor::createEditor()

@@ -13,7 +13,7 @@ class SpyEngine : public amp_dsp::AmpEngine
 public:
     struct Received { unsigned index; float value; };
 
-    void prepare (const juce::dsp::ProcessSpec& spec) override { preparedRates.push_back (spec.sampleRate); }
+    void prepare (const juce::dsp::ProcessSpec& spec) override { preparedSpecs.push_back (spec); }
     void reset() override { ++resets; }
     void setParameter (unsigned index, float value) override
     {
@@ -24,10 +24,10 @@ public:
     float getMeterValue() const override { return meter; }
     const char* getName() const override { return "spy"; }
 
-    SpyEngine() { received.reserve (4096); preparedRates.reserve (64); }
+    SpyEngine() { received.reserve (4096); preparedSpecs.reserve (64); }
 
     std::vector<Received> received;
-    std::vector<double> preparedRates;
+    std::vector<juce::dsp::ProcessSpec> preparedSpecs;
     int resets = 0;
     int blocks = 0;
     float meter = 0.0f;

@@ -1,5 +1,7 @@
 #include "tests/support/TestAmpProcessor.h"
 
+#include "product/cabinets/StockCabinet.h"
+
 namespace test_support
 {
 
@@ -15,7 +17,8 @@ namespace
 
 TestAmpProcessor::TestAmpProcessor (bool withEngine)
     : amp_ui::AmpPluginProcessorBase ("Test Amp", sharedLayout(),
-                                      withEngine ? std::make_unique<SpyEngine>() : nullptr)
+                                      withEngine ? std::make_unique<SpyEngine>() : nullptr,
+                                      amp_dsp::stockCabinetImpulse)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/cli/ParamsCommand.h"
 #include "tools/cli/RenderCommand.h"
+#include "tools/cli/StateCommand.h"
 
 namespace ostravel_cli
 {
@@ -12,10 +13,13 @@ namespace
         "usage: ostravel-cli <command> [options]\n"
         "\n"
         "commands:\n"
-        "  render IN.wav OUT.wav [--set ID=VALUE]... [--block N] [--bits 16|24|32f] [--quiet]\n"
+        "  render IN.wav OUT.wav [--state FILE] [--set ID=VALUE]... [--ir-a FILE] [--ir-b FILE]\n"
+        "         [--save-state FILE] [--tail SECONDS] [--block N] [--bits 16|24|32f] [--quiet]\n"
         "      process IN through the amplifier at its own sample rate and write a stereo WAV\n"
         "  params [--json]\n"
-        "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n";
+        "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
+        "  state FILE\n"
+        "      show the parameters and impulse-response paths a saved state holds\n";
 }
 
 void reportError (std::ostream& err, const juce::String& message)
@@ -39,6 +43,9 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     if (command == "params")
         return runParamsCommand (rest, out, err);
+
+    if (command == "state")
+        return runStateCommand (rest, out, err);
 
     reportError (err, "unknown command '" + command + "' (try 'ostravel-cli --help')");
     return usageError;

@@ -1,9 +1,9 @@
 #include "tools/cli/ParameterAssignment.h"
 
 #include "tools/cli/ParameterText.h"
+#include "framework/processor/StrictNumber.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace ostravel_cli
 {
@@ -20,17 +20,6 @@ namespace
         return nullptr;
     }
 
-    bool parseNumber (const juce::String& text, double& value)
-    {
-        const auto utf8 = text.toStdString();
-        if (utf8.empty() || std::isspace ((unsigned char) utf8.front()))
-            return false;
-
-        char* end = nullptr;
-        value = std::strtod (utf8.c_str(), &end);
-        return end == utf8.c_str() + utf8.size() && std::isfinite (value);
-    }
-
     juce::Result parseChoice (const juce::AudioParameterChoice& choice, const juce::String& text, float& plainValue)
     {
         const auto byText = choice.choices.indexOf (text);
@@ -41,7 +30,7 @@ namespace
         }
 
         double index = 0.0;
-        if (parseNumber (text, index) && index == std::floor (index) && index >= 0.0 && index < choice.choices.size())
+        if (amp_ui::parseFiniteNumber (text, index) && index == std::floor (index) && index >= 0.0 && index < choice.choices.size())
         {
             plainValue = (float) index;
             return juce::Result::ok();
@@ -69,7 +58,7 @@ namespace
         const auto& range = parameter.getNormalisableRange();
         double value = 0.0;
 
-        if (! parseNumber (text, value))
+        if (! amp_ui::parseFiniteNumber (text, value))
             return juce::Result::fail ("'" + text + "' is not a number for " + parameter.getParameterID());
 
         if (value < range.start || value > range.end)

@@ -3,10 +3,12 @@
 #include "tools/cli/CommandLineTool.h"
 #include "tools/cli/ParameterAssignment.h"
 #include "tools/cli/RenderOptions.h"
+#include "tools/cli/StateFile.h"
 #include "product/processor/VeskerAmpProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace ostravel_cli
@@ -15,6 +17,7 @@ namespace ostravel_cli
 namespace
 {
     constexpr int outputChannels = 2;
+    constexpr int cabinetLoadTimeoutMs = 30000;
 
     /** Percentages on stderr, only when someone is watching a terminal. */
     class ProgressReport
@@ -44,6 +47,11 @@ namespace
         int lastPercent = -1;
     };
 
+    juce::int64 countBeyondFullScale (const float* samples, int count)
+    {
+        return std::count_if (samples, samples + count, [] (float sample) { return std::abs (sample) > 1.0f; });
+    }
+
     juce::AudioProcessor::BusesLayout layoutFor (int inputChannels)
     {
         juce::AudioProcessor::BusesLayout layout;
@@ -52,50 +60,87 @@ namespace
         return layout;
     }
 
+    std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file, juce::String& error)
+    {
+        if (! file.existsAsFile())
+        {
+            error = "cannot read '" + file.getFullPathName() + "': no such file";
+            return {};
+        }
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples < 1)
+            error = "'" + file.getFullPathName() + "' is not a readable WAV file";
+
+        return error.isEmpty() ? std::move (reader) : nullptr;
+    }
+
+    /** Everything a user asks for before playback: state, parameter values, impulse responses. */
+    juce::Result configure (VeskerAmpProcessor& processor, const RenderOptions& options)
+    {
+        if (options.stateToRestore != juce::File())
+            if (const auto restored = StateFile::restore (processor, options.stateToRestore); restored.failed())
+                return restored;
+
+        for (const auto& text : options.assignments)
+        {
+            ParameterAssignment assignment;
+            if (const auto parsed = ParameterAssignment::parse (text, processor, assignment); parsed.failed())
+                return parsed;
+            assignment.apply();
+        }
+
+        const std::pair<amp_dsp::DualIRLoader::Slot, juce::File> impulses[] { { amp_dsp::DualIRLoader::A, options.impulseA },
+                                                                             { amp_dsp::DualIRLoader::B, options.impulseB } };
+        for (const auto& [slot, file] : impulses)
+        {
+            if (file == juce::File())
+                continue;
+
+            juce::String error;
+            if (openWav (file, error) == nullptr)
+                return juce::Result::fail ("impulse response " + error);
+
+            processor.getIrLoader().loadFile (slot, file);
+        }
+
+        if (options.stateToSave != juce::File())
+            return StateFile::save (processor, options.stateToSave);
+
+        return juce::Result::ok();
+    }
+
     juce::Result render (const RenderOptions& options, std::ostream& err)
     {
-        if (! options.input.existsAsFile())
-            return juce::Result::fail ("cannot read input '" + options.input.getFullPathName() + "': no such file");
-
         if (options.input == options.output)
             return juce::Result::fail ("the output must not overwrite the input '" + options.input.getFullPathName() + "'");
 
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader;
-
-        if (auto stream = options.input.createInputStream())
-            reader.reset (wav.createReaderFor (stream.release(), true));
-        else
-            return juce::Result::fail ("cannot open input '" + options.input.getFullPathName() + "'");
-
+        juce::String error;
+        const auto reader = openWav (options.input, error);
         if (reader == nullptr)
-            return juce::Result::fail ("input '" + options.input.getFullPathName() + "' is not a readable WAV file");
+            return juce::Result::fail ("input " + error);
 
         const auto inputChannels = (int) reader->numChannels;
         if (inputChannels < 1 || inputChannels > 2)
             return juce::Result::fail ("input has " + juce::String (inputChannels) + " channels; only mono and stereo are supported");
 
-        if (reader->sampleRate <= 0.0)
-            return juce::Result::fail ("input '" + options.input.getFullPathName() + "' has no valid sample rate");
-
         VeskerAmpProcessor processor;
         if (! processor.setBusesLayout (layoutFor (inputChannels)))
             return juce::Result::fail ("the processor refused a " + juce::String (inputChannels) + "-channel input");
 
-        for (const auto& text : options.assignments)
-        {
-            ParameterAssignment assignment;
-            const auto parsed = ParameterAssignment::parse (text, processor, assignment);
-            if (parsed.failed())
-                return parsed;
-            assignment.apply();
-        }
+        if (const auto configured = configure (processor, options); configured.failed())
+            return configured;
 
         const auto sampleRate = reader->sampleRate;
         const auto blockSize = options.blockSize;
         processor.setNonRealtime (true);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
+
+        // Offline there is time to wait: never start on a cabinet that is still loading.
+        if (! processor.getIrLoader().waitUntilLoaded (cabinetLoadTimeoutMs))
+            return juce::Result::fail ("the cabinet impulse responses did not load in time");
 
         // Written beside the output and moved over it only when complete, so a failed render
         // never leaves a half-written file behind.
@@ -106,6 +151,7 @@ namespace
             if (! stream->openedOk())
                 return juce::Result::fail ("cannot write output '" + options.output.getFullPathName() + "'");
 
+            juce::WavAudioFormat wav;
             writer.reset (wav.createWriterFor (stream.get(), sampleRate, outputChannels, options.bitsPerSample(), {}, 0));
             if (writer == nullptr)
                 return juce::Result::fail ("cannot write a WAV file at " + juce::String (sampleRate) + " Hz");
@@ -114,8 +160,10 @@ namespace
 
         juce::AudioBuffer<float> buffer (outputChannels, blockSize);
         juce::MidiBuffer midi;
-        const auto totalSamples = reader->lengthInSamples;
+        const auto inputSamples = reader->lengthInSamples;
+        const auto totalSamples = inputSamples + (juce::int64) std::llround (options.tailSeconds * sampleRate);
         ProgressReport progress (err, options.quiet, totalSamples);
+        juce::int64 clippedSamples = 0;
 
         for (juce::int64 position = 0; position < totalSamples; position += blockSize)
         {
@@ -123,10 +171,15 @@ namespace
             buffer.setSize (outputChannels, count, false, false, true);
             buffer.clear();
 
-            if (! reader->read (buffer.getArrayOfWritePointers(), inputChannels, position, count))
+            const auto fromInput = (int) juce::jlimit ((juce::int64) 0, (juce::int64) count, inputSamples - position);
+            if (fromInput > 0 && ! reader->read (buffer.getArrayOfWritePointers(), inputChannels, position, fromInput))
                 return juce::Result::fail ("read error in '" + options.input.getFullPathName() + "'");
 
             processor.processBlock (buffer, midi);
+
+            if (options.format != RenderOptions::SampleFormat::float32)
+                for (int channel = 0; channel < outputChannels; ++channel)
+                    clippedSamples += countBeyondFullScale (buffer.getReadPointer (channel), count);
 
             if (! writer->writeFromAudioSampleBuffer (buffer, 0, count))
                 return juce::Result::fail ("write error on '" + options.output.getFullPathName() + "'");
@@ -136,6 +189,11 @@ namespace
 
         processor.releaseResources();
         progress.finish();
+
+        // The amplifier and cabinets can peak above full scale, which only a float file keeps.
+        if (clippedSamples > 0 && ! options.quiet)
+            err << "ostravel-cli: warning: " << clippedSamples << " samples clipped at full scale;"
+                   " use --bits 32f or lower output_level" << std::endl;
 
         writer.reset();
         if (! temporary.overwriteTargetFileWithTemporary())

@@ -1,11 +1,16 @@
 #include "tools/cli/RenderOptions.h"
 
+#include "framework/processor/StrictNumber.h"
+
+#include <algorithm>
+
 namespace ostravel_cli
 {
 
 namespace
 {
     constexpr int maximumBlockSize = 1 << 16;
+    constexpr double maximumTailSeconds = 60.0;
 
     bool isWholeNumber (const juce::String& text)
     {
@@ -16,16 +21,29 @@ namespace
 juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOptions& options)
 {
     juce::StringArray positional;
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const std::pair<const char*, juce::File*> fileOptions[] {
+        { "--state", &options.stateToRestore }, { "--save-state", &options.stateToSave },
+        { "--ir-a", &options.impulseA }, { "--ir-b", &options.impulseB },
+    };
 
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
-        const auto needsValue = argument == "--set" || argument == "--block" || argument == "--bits";
+        auto* fileOption = std::find_if (std::begin (fileOptions), std::end (fileOptions),
+                                         [&] (const auto& option) { return argument == option.first; });
+        const auto isFileOption = fileOption != std::end (fileOptions);
+        const auto needsValue = isFileOption || argument == "--set" || argument == "--block"
+                             || argument == "--bits" || argument == "--tail";
 
         if (needsValue && i + 1 >= arguments.size())
             return juce::Result::fail (argument + " needs a value");
 
-        if (argument == "--set")
+        if (isFileOption)
+        {
+            *fileOption->second = cwd.getChildFile (arguments[++i]);
+        }
+        else if (argument == "--set")
         {
             options.assignments.add (arguments[++i]);
         }
@@ -44,6 +62,14 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             else if (value == "32f") options.format = SampleFormat::float32;
             else return juce::Result::fail ("--bits expects 16, 24 or 32f, got '" + value + "'");
         }
+        else if (argument == "--tail")
+        {
+            const auto value = arguments[++i];
+            double seconds = 0.0;
+            if (! amp_ui::parseFiniteNumber (value, seconds) || seconds < 0.0 || seconds > maximumTailSeconds)
+                return juce::Result::fail ("--tail expects seconds from 0 to " + juce::String (maximumTailSeconds) + ", got '" + value + "'");
+            options.tailSeconds = seconds;
+        }
         else if (argument == "--quiet")
         {
             options.quiet = true;
@@ -61,7 +87,6 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
     if (positional.size() != 2)
         return juce::Result::fail ("render expects IN.wav and OUT.wav");
 
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
     options.input = cwd.getChildFile (positional[0]);
     options.output = cwd.getChildFile (positional[1]);
     return juce::Result::ok();

@@ -11,7 +11,10 @@ struct RenderOptions
     enum class SampleFormat { int16, int24, float32 };
 
     juce::File input, output;
+    juce::File stateToRestore, stateToSave;
+    juce::File impulseA, impulseB;
     juce::StringArray assignments;
+    double tailSeconds = 0.0;
     int blockSize = 512;
     SampleFormat format = SampleFormat::int24;
     bool quiet = false;

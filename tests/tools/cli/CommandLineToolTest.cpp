@@ -135,6 +135,84 @@ TEST_F (CommandLineToolTest, RefusesToOverwriteItsInput)
     EXPECT_EQ (after, before);
 }
 
+TEST_F (CommandLineToolTest, TailRendersTheDecayAfterTheInputEnds)
+{
+    const auto result = runCli ({ "render", in(), out(), "--tail", "0.5", "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_EQ (TestWavFiles::read (output).audio.getNumSamples(), 4800 + 24000);
+}
+
+TEST_F (CommandLineToolTest, SavedStateRestoresIntoALaterRenderAndReadsBack)
+{
+    const auto state = folder.getChildFile ("crunch.ostravel");
+    auto result = runCli ({ "render", in(), out(), "--set", "vesker_gain=9", "--set", "os_factor=2x",
+                            "--save-state", state.getFullPathName(), "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto first = TestWavFiles::read (output);
+
+    const auto second = folder.getChildFile ("second.wav");
+    result = runCli ({ "render", in(), second.getFullPathName(), "--state", state.getFullPathName(), "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto replay = TestWavFiles::read (second);
+    for (int i = 0; i < first.audio.getNumSamples(); ++i)
+        ASSERT_EQ (replay.audio.getSample (0, i), first.audio.getSample (0, i)) << i;
+
+    result = runCli ({ "state", state.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.out.find ("vesker_gain\tGain / Volume\t9\n"), std::string::npos) << result.out;
+    EXPECT_NE (result.out.find ("os_factor\tOversampling\t0 (2x)\n"), std::string::npos) << result.out;
+    EXPECT_NE (result.out.find ("irAPath\t(stock cabinet)\n"), std::string::npos) << result.out;
+}
+
+TEST_F (CommandLineToolTest, RejectsStateFilesAndImpulsesThatAreNotWhatTheyClaim)
+{
+    const auto notState = folder.getChildFile ("notes.txt");
+    notState.replaceWithText ("just some notes");
+
+    struct BadCase { juce::StringArray arguments; const char* message; };
+    const BadCase cases[] {
+        { { "render", in(), out(), "--state", notState.getFullPathName() }, "is not an Ostravel state file" },
+        { { "render", in(), out(), "--state", folder.getChildFile ("gone.state").getFullPathName() }, "cannot read state file" },
+        { { "render", in(), out(), "--ir-a", notState.getFullPathName() }, "not a readable WAV file" },
+        { { "render", in(), out(), "--ir-b", folder.getChildFile ("gone.wav").getFullPathName() }, "no such file" },
+        { { "render", in(), out(), "--tail", "-1" }, "--tail expects" },
+        { { "state", notState.getFullPathName() }, "is not an Ostravel state file" },
+        { { "state" }, "state expects one FILE" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runCli (c.arguments);
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        EXPECT_NE (result.exitCode, 0);
+        EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        EXPECT_FALSE (output.exists());
+    }
+}
+
+TEST_F (CommandLineToolTest, UserImpulseResponsesShapeTheRender)
+{
+    juce::AudioBuffer<float> impulse (1, 32);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    const auto dirac = folder.getChildFile ("dirac.wav");
+    ASSERT_TRUE (TestWavFiles::write (dirac, impulse, 48000.0));
+
+    auto result = runCli ({ "render", in(), out(), "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto withStock = TestWavFiles::read (output);
+
+    const auto viaDirac = folder.getChildFile ("dirac-out.wav");
+    result = runCli ({ "render", in(), viaDirac.getFullPathName(), "--ir-a", dirac.getFullPathName(), "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto withDirac = TestWavFiles::read (viaDirac);
+
+    auto difference = 0.0f;
+    for (int i = 0; i < 4800; ++i)
+        difference = juce::jmax (difference, std::abs (withDirac.audio.getSample (0, i) - withStock.audio.getSample (0, i)));
+    EXPECT_GT (difference, 1.0e-3f);
+}
+
 TEST (CommandLineToolParams, PrintsOneTabSeparatedLinePerParameterInOrder)
 {
     const auto result = runCli ({ "params" });

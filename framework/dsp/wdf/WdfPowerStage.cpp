@@ -1,0 +1,50 @@
+#include "framework/dsp/wdf/WdfPowerStage.h"
+
+namespace amp_dsp::wdf
+{
+WdfPowerStage::WdfPowerStage() noexcept
+{
+    updateCoefficients();
+}
+
+void WdfPowerStage::setParams (const Params& newParams, double presenceAmount) noexcept
+{
+    params = newParams;
+    presence = presenceAmount;
+    updateCoefficients();
+}
+
+void WdfPowerStage::updateCoefficients() noexcept
+{
+    outputLowPass.setCutoff (params.lowPassHz, 10000.0);
+    outputHighPass.setCutoff (params.highPassHz, 100000.0);
+    feedbackHighPass.setCutoff (params.feedbackHighPassHz, 100000.0);
+    dcHighPass.setCutoff (12.0, 100000.0);
+    attack = std::exp (-1.0 / std::max (params.sagAttackMs * 0.001 * sampleRate, 1.0));
+    release = std::exp (-1.0 / std::max (params.sagReleaseMs * 0.001 * sampleRate, 1.0));
+}
+
+void WdfPowerStage::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
+    couplingCapacitor.prepare (sampleRate);
+    outputLowPass.prepare (sampleRate);
+    outputHighPass.prepare (sampleRate);
+    feedbackHighPass.prepare (sampleRate);
+    dcHighPass.prepare (sampleRate);
+    updateCoefficients();
+    reset();
+}
+
+void WdfPowerStage::reset() noexcept
+{
+    couplingCapacitor.reset();
+    outputLowPass.reset();
+    outputHighPass.reset();
+    feedbackHighPass.reset();
+    dcHighPass.reset();
+    sagEnvelope = 0.0;
+    previousOutput = 0.0;
+    supplyFactor = 1.0;
+}
+} // namespace amp_dsp::wdf

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "framework/dsp/wdf/WdfRcHighPass.h"
+#include "framework/dsp/wdf/WdfRcLowPass.h"
+#include "framework/dsp/wdf/kit/Capacitor.h"
+#include "framework/dsp/wdf/kit/DiodePair.h"
+#include "framework/dsp/wdf/kit/ParallelAdaptor.h"
+#include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
+#include "framework/dsp/wdf/kit/Resistor.h"
+#include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace amp_dsp::wdf
+{
+/** Output stage: drive into the power-valve grids through a coupling network whose grid conduction
+    a diode pair models, supply-dependent valve saturation, an envelope-driven supply sag that lowers
+    the headroom and raises the relative drive, an optional negative-feedback path, and output
+    band-limiting. Keeps the sag meter. */
+class WdfPowerStage
+{
+public:
+    struct Params
+    {
+        double drive = 1.2;          // stage input to grid drive
+        double headroom = 1.1;       // output swing limit at full supply
+        double expansion = 0.04;     // weight of the level-dependent drive expansion
+        double feedbackAmount = 0.45;
+        double sagDepth = 0.3;       // supply drop per unit of sag envelope
+        double sagAttackMs = 10.0;
+        double sagReleaseMs = 110.0;
+        double lowPassHz = 9500.0;
+        double highPassHz = 42.0;
+        double feedbackHighPassHz = 2400.0;
+        double outputGain = 1.0;
+    };
+
+    WdfPowerStage() noexcept;
+
+    void setParams (const Params& newParams, double presenceAmount) noexcept;
+    const Params& getParams() const noexcept { return params; }
+
+    /** A rate of 1000 Hz or less counts as 48000. Clears all state. */
+    void prepare (double newSampleRate) noexcept;
+    void reset() noexcept;
+
+    double process (double x) noexcept
+    {
+        if (! std::isfinite (x))
+            x = 0.0;
+
+        // The supply as the previous sample's envelope left it.
+        supplyFactor = std::clamp (1.0 - params.sagDepth * sagEnvelope, 0.55, 1.0);
+
+        const double fb = feedbackHighPass.process (previousOutput);
+        const double feedback = params.feedbackAmount;
+        const double q = std::clamp (((1.0 + 0.65 * feedback) * params.drive * x
+                                      - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb))
+                                         / std::max (supplyFactor, 0.45),
+                                     -16.0,
+                                     16.0);
+        const double absQ = std::abs (q);
+        input.setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
+        diodePair.evaluate();
+        const double gridVoltage = gridResistor.voltage();
+
+        const double saturated = std::tanh (2.2 * gridVoltage / std::max (supplyFactor * params.headroom, 0.2))
+                                 * supplyFactor * params.headroom;
+        const double y = outputLowPass.process (outputHighPass.process (saturated));
+
+        const double z = std::min (1.15 * std::abs (saturated), 1.5);
+        const double coefficient = z > sagEnvelope ? attack : release;
+        sagEnvelope = (1.0 - coefficient) * z + coefficient * sagEnvelope;
+
+        previousOutput = std::clamp (y, -3.0, 3.0);
+
+        const double out = params.outputGain * dcHighPass.process (y);
+        return std::isfinite (out) ? out : 0.0;
+    }
+
+    /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
+        below 20 log10 (0.55). Computed on reading, not per sample. */
+    float getSagDb() const noexcept { return static_cast<float> (20.0 * std::log10 (supplyFactor)); }
+
+    double getAttackCoefficient() const noexcept { return attack; }
+    double getReleaseCoefficient() const noexcept { return release; }
+    double getSupplyFactor() const noexcept { return supplyFactor; }
+    /** The voltage the latest sample put on the grid network's source, after clamp and expansion. */
+    double getGridDriveVolts() const noexcept { return input.getVoltage(); }
+
+private:
+    void updateCoefficients() noexcept;
+
+    using Input = kit::ResistiveVoltageSource<double>;
+    using Capacitor = kit::Capacitor<double>;
+    using Resistor = kit::Resistor<double>;
+    using InputBranch = kit::SeriesAdaptor<double, Input, Capacitor>;
+    using GridNode = kit::ParallelAdaptor<double, InputBranch, Resistor>;
+
+    Params params;
+    double sampleRate = 48000.0;
+    double presence = 0.0;
+    Input input { 12000.0 };
+    Capacitor couplingCapacitor { 47.0e-9 };
+    InputBranch inputBranch { input, couplingCapacitor };
+    Resistor gridResistor { 100000.0 };
+    GridNode gridNode { inputBranch, gridResistor };
+    kit::DiodePair<double, GridNode> diodePair { gridNode, 2.5e-8, 0.27 };
+    WdfRcLowPass outputLowPass { 100000.0, 4.7e-9 };
+    WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
+    WdfRcHighPass feedbackHighPass { 22.0e-9, 1.0e6 };
+    WdfRcHighPass dcHighPass { 22.0e-9, 1.0e6 };
+    double attack = 0.0;
+    double release = 0.0;
+    double sagEnvelope = 0.0;
+    double previousOutput = 0.0;
+    double supplyFactor = 1.0; // of the latest sample; the meter is read from it
+};
+} // namespace amp_dsp::wdf

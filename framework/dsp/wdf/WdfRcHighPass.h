@@ -1,0 +1,43 @@
+#pragma once
+
+#include "framework/dsp/wdf/kit/Capacitor.h"
+#include "framework/dsp/wdf/kit/IdealVoltageSource.h"
+#include "framework/dsp/wdf/kit/Resistor.h"
+#include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+
+namespace amp_dsp::wdf
+{
+/** First-order high-pass: an ideal source driving a series capacitor, the output taken across the
+    resistor. With the bilinear capacitor it is exactly the bilinear transform (no prewarping) of
+    s RC / (1 + s RC). */
+class WdfRcHighPass
+{
+public:
+    WdfRcHighPass (double capacitanceFarads, double resistanceOhms) noexcept;
+
+    /** Corner held to [1 Hz, 0.45 x rate]; C = 1 / (2 pi f R), then R (at least 10 ohms). */
+    void setCutoff (double frequencyHz, double resistanceOhms) noexcept;
+    /** A rate of 1000 Hz or less counts as 48000; the capacitance, and so the corner, stays. */
+    void prepare (double newSampleRate) noexcept;
+    void reset() noexcept;
+
+    double process (double x) noexcept
+    {
+        source.setVoltage (x);
+        source.evaluate();
+        return resistor.voltage();
+    }
+
+    double getCapacitance() const noexcept { return capacitor.getCapacitance(); }
+    double getResistance() const noexcept { return resistor.resistance(); }
+
+private:
+    using Series = kit::SeriesAdaptor<double, kit::Capacitor<double>, kit::Resistor<double>>;
+
+    double sampleRate = 48000.0;
+    kit::Capacitor<double> capacitor;
+    kit::Resistor<double> resistor;
+    Series series { capacitor, resistor };
+    kit::IdealVoltageSource<double, Series> source { series };
+};
+} // namespace amp_dsp::wdf

@@ -1,0 +1,42 @@
+#include "framework/dsp/wdf/WdfValveStage.h"
+
+namespace amp_dsp::wdf
+{
+WdfValveStage::WdfValveStage() noexcept
+{
+    outputHighPass.setCutoff (18.0, 100000.0);
+    emphasis.setCutoff (140.0, 100000.0);
+    unitSupplyOffset = silentGridOffset (params.positiveLimit);
+}
+
+void WdfValveStage::setParams (const Params& newParams) noexcept
+{
+    params = newParams;
+    input.setResistance (std::max (params.sourceResistance, 1000.0));
+    couplingCapacitor.setCapacitance (std::max (params.couplingCapacitance, 1.0e-10));
+    gridResistor.setResistance (std::max (params.gridResistance, 47000.0));
+    gridCapacitor.setCapacitance (std::max (params.gridCapacitance, 1.0e-11));
+    outputHighPass.setCutoff (params.outputHighPassHz, 100000.0);
+    emphasis.setCutoff (params.emphasisHighPassHz, 100000.0);
+    unitSupplyOffset = silentGridOffset (params.positiveLimit);
+}
+
+void WdfValveStage::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
+    couplingCapacitor.prepare (sampleRate);
+    gridCapacitor.prepare (sampleRate);
+    emphasis.prepare (sampleRate);
+    outputHighPass.prepare (sampleRate);
+    setParams (params);
+    reset();
+}
+
+void WdfValveStage::reset() noexcept
+{
+    couplingCapacitor.reset();
+    gridCapacitor.reset();
+    emphasis.reset();
+    outputHighPass.reset();
+}
+} // namespace amp_dsp::wdf

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "framework/dsp/wdf/WdfRcHighPass.h"
+#include "framework/dsp/wdf/kit/Capacitor.h"
+#include "framework/dsp/wdf/kit/Diode.h"
+#include "framework/dsp/wdf/kit/ParallelAdaptor.h"
+#include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
+#include "framework/dsp/wdf/kit/Resistor.h"
+#include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace amp_dsp::wdf
+{
+/** One preamp valve stage: a wave-digital grid circuit (source with its series resistance, coupling
+    capacitor, grid resistor and capacitor, grid-conduction diode), an asymmetric static transfer
+    curve fed with a high-frequency emphasis, and an output coupling high-pass. The stage inverts. */
+class WdfValveStage
+{
+public:
+    struct Params
+    {
+        double sourceResistance = 68000.0;   // ohms, at least 1000
+        double couplingCapacitance = 2.2e-8; // farads, at least 1e-10
+        double gridResistance = 1.0e6;       // ohms, at least 47000
+        double gridCapacitance = 1.5e-10;    // farads, at least 1e-11
+        double outputHighPassHz = 18.0;
+        double inputScale = 4.5;    // stage input to source voltage
+        double positiveLimit = 1.15; // output limit for positive drive
+        double negativeLimit = 1.45; // output limit for negative drive
+        double biasOffset = 0.14;   // added to the grid voltage
+        double slope = 1.0;         // small-signal slope of the curve
+        double emphasisHighPassHz = 140.0;
+        double emphasisAmount = 0.25;
+    };
+
+    WdfValveStage() noexcept;
+
+    void setParams (const Params& newParams) noexcept;
+    const Params& getParams() const noexcept { return params; }
+
+    /** A rate of 1000 Hz or less counts as 48000. Clears all four capacitor memories. */
+    void prepare (double newSampleRate) noexcept;
+    void reset() noexcept;
+
+    double process (double x, double supplyScale) noexcept
+    {
+        if (! std::isfinite (x))
+            x = 0.0;
+
+        input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
+        diode.evaluate();
+        const double gridVoltage = grid.voltage();
+
+        const double u = params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
+        const double y = outputHighPass.process (transferCurve (u, supplyScale));
+        return std::isfinite (y) ? y : 0.0;
+    }
+
+    /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
+        towards +A- below, shifted so that u = biasOffset (a silent grid) gives 0. The limits are the
+        supply scale (held to [0.55, 1.15]) times the positive and negative limits. */
+    double transferCurve (double u, double supplyScale) const noexcept
+    {
+        const double s = std::clamp (supplyScale, 0.55, 1.15);
+        const double positive = s * params.positiveLimit;
+        const double offset = s == 1.0 ? unitSupplyOffset : silentGridOffset (positive);
+
+        if (u >= 0.0)
+            return offset - positive * std::tanh (params.slope * u / positive);
+
+        const double negative = s * params.negativeLimit;
+        const double w = 0.85 * params.slope * (-u) / negative;
+        return offset + negative * w / std::pow (1.0 + std::pow (w, 2.2), 0.45454545454545453);
+    }
+
+private:
+    static constexpr double maxSourceVolts = 24.0;
+
+    using Input = kit::ResistiveVoltageSource<double>;
+    using Capacitor = kit::Capacitor<double>;
+    using Resistor = kit::Resistor<double>;
+    using InputBranch = kit::SeriesAdaptor<double, Input, Capacitor>;
+    using GridNetwork = kit::ParallelAdaptor<double, Resistor, Capacitor>;
+    using GridNode = kit::ParallelAdaptor<double, InputBranch, GridNetwork>;
+
+    double silentGridOffset (double positive) const noexcept { return positive * std::tanh (params.slope * params.biasOffset / positive); }
+
+    Params params;
+    double sampleRate = 48000.0;
+    Input input { 68000.0 };
+    Capacitor couplingCapacitor { 2.2e-8 };
+    InputBranch inputBranch { input, couplingCapacitor };
+    Resistor gridResistor { 1.0e6 };
+    Capacitor gridCapacitor { 1.5e-10 };
+    GridNetwork grid { gridResistor, gridCapacitor };
+    GridNode gridNode { inputBranch, grid };
+    kit::Diode<double, GridNode> diode { gridNode, 1.0e-9, 0.11 };
+    WdfRcHighPass emphasis { 22.0e-9, 1.0e6 };
+    WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
+    double unitSupplyOffset = 0.0; // the offset at a supply scale of 1, the only one the engine uses
+};
+} // namespace amp_dsp::wdf

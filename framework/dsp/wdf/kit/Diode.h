@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/dsp/wdf/kit/PortParent.h"
+#include "framework/dsp/wdf/kit/WrightOmega.h"
+
+#include <cmath>
+
+namespace amp_dsp::wdf::kit
+{
+/** Shockley diode (or a chain of identical diodes) at the root of a tree, anode at the port's
+    positive terminal: i = Is (exp (v / (n Vt)) - 1).
+
+    With v = (a + b) / 2 and i = (a - b) / 2R the port equation has the closed-form solution of
+    Werner et al. (2015): b = a + 2 R Is - 2 Vt omega (ln (R Is / Vt) + (a + R Is) / Vt), Vt taken
+    n times, omega being the Wright omega function. */
+template <typename T, typename Port>
+class Diode final : public PortParent
+{
+public:
+    Diode (Port& child, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
+        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
+    {
+        port.connectParent (*this);
+        portResistanceChanged();
+    }
+
+    Diode& operator= (const Diode& other) noexcept
+    {
+        Is = other.Is;
+        Vt = other.Vt;
+        inverseVt = other.inverseVt;
+        twoRIs = other.twoRIs;
+        omegaOffset = other.omegaOffset;
+        a = other.a;
+        b = other.b;
+        return *this;
+    }
+
+    void portResistanceChanged() noexcept override
+    {
+        const T rIs = port.portResistance() * Is;
+        twoRIs = T (2) * rIs;
+        omegaOffset = std::log (rIs / Vt) + rIs / Vt;
+    }
+
+    /** One sample: waves up to the root, the diode's reflection, waves back down. */
+    void evaluate() noexcept
+    {
+        a = port.reflected();
+        b = a + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + a * inverseVt));
+        port.incident (b);
+    }
+
+    T incidentWave() const noexcept { return a; }
+    T reflectedWave() const noexcept { return b; }
+
+private:
+    Port& port;
+    T Is;
+    T Vt;
+    T inverseVt;
+    T twoRIs = T (0);
+    T omegaOffset = T (0);
+    T a = T (0);
+    T b = T (0);
+};
+} // namespace amp_dsp::wdf::kit

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "framework/dsp/wdf/kit/PortParent.h"
+#include "framework/dsp/wdf/kit/WrightOmega.h"
+
+#include <cmath>
+
+namespace amp_dsp::wdf::kit
+{
+/** Two identical diodes in anti-parallel at the root of a tree: i = 2 Is sinh (v / (n Vt)).
+
+    Solved in closed form as in Werner et al. (2015), each diode's current taken as if the other
+    were absent: b = a - 2 Vt lambda (omega (ln (R Is / Vt) + lambda a / Vt)
+    - omega (ln (R Is / Vt) - lambda a / Vt)), lambda = sign (a). What this neglects is the reverse
+    diode's tiny current shifting the shared voltage: a few 1e-4 to 1e-3 of R Is in b. */
+template <typename T, typename Port>
+class DiodePair final : public PortParent
+{
+public:
+    DiodePair (Port& child, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
+        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
+    {
+        port.connectParent (*this);
+        portResistanceChanged();
+    }
+
+    DiodePair& operator= (const DiodePair& other) noexcept
+    {
+        Is = other.Is;
+        Vt = other.Vt;
+        inverseVt = other.inverseVt;
+        logRIsOverVt = other.logRIsOverVt;
+        a = other.a;
+        b = other.b;
+        return *this;
+    }
+
+    void portResistanceChanged() noexcept override { logRIsOverVt = std::log (port.portResistance() * Is / Vt); }
+
+    /** One sample: waves up to the root, the pair's reflection, waves back down. */
+    void evaluate() noexcept
+    {
+        a = port.reflected();
+        const T lambda = a >= T (0) ? T (1) : T (-1);
+        const T drive = lambda * a * inverseVt;
+        const T difference = static_cast<T> (wrightOmega (logRIsOverVt + drive) - wrightOmega (logRIsOverVt - drive));
+        b = a - T (2) * Vt * lambda * difference;
+        port.incident (b);
+    }
+
+    T incidentWave() const noexcept { return a; }
+    T reflectedWave() const noexcept { return b; }
+
+private:
+    Port& port;
+    T Is;
+    T Vt;
+    T inverseVt;
+    T logRIsOverVt = T (0);
+    T a = T (0);
+    T b = T (0);
+};
+} // namespace amp_dsp::wdf::kit

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/dsp/wdf/kit/WavePort.h"
+
+namespace amp_dsp::wdf::kit
+{
+/** Fettweis' three-port parallel adaptor, its third port adapted (G = G1 + G2) so that its reflected
+    wave does not depend on the wave arriving from the parent. All three ports share one voltage. */
+template <typename T, typename Port1, typename Port2>
+class ParallelAdaptor final : public WavePort<T>, public PortParent
+{
+public:
+    ParallelAdaptor (Port1& first, Port2& second) noexcept : port1 (first), port2 (second)
+    {
+        port1.connectParent (*this);
+        port2.connectParent (*this);
+        updatePortResistance();
+    }
+
+    ParallelAdaptor& operator= (const ParallelAdaptor& other) noexcept
+    {
+        WavePort<T>::operator= (other);
+        port1Share = other.port1Share;
+        port2Share = other.port2Share;
+        return *this;
+    }
+
+    void portResistanceChanged() noexcept override { updatePortResistance(); }
+
+    T reflected() noexcept
+    {
+        this->b = port1Share * port1.reflected() + port2Share * port2.reflected();
+        return this->b;
+    }
+
+    void incident (T x) noexcept
+    {
+        this->a = x;
+        port1.incident (x + this->b - port1.reflectedWave());
+        port2.incident (x + this->b - port2.reflectedWave());
+    }
+
+private:
+    void updatePortResistance() noexcept
+    {
+        const T g = port1.portConductance() + port2.portConductance();
+        port1Share = port1.portConductance() / g;
+        port2Share = port2.portConductance() / g;
+        this->setPortResistance (T (1) / g);
+    }
+
+    Port1& port1;
+    Port2& port2;
+    T port1Share = T (0.5);
+    T port2Share = T (0.5);
+};
+} // namespace amp_dsp::wdf::kit

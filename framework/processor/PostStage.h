@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace amp_ui
+{
+
+/** After the cabinets: a 12 Hz subsonic filter, the post high- and low-pass, the output level
+    and the last guard against non-finite samples.
+
+    Cutoffs glide geometrically and their coefficients, which cost a tangent each, are updated
+    once per 16-sample chunk.
+*/
+class PostStage
+{
+public:
+    void setHighPassHz (float hz);
+    void setLowPassHz (float hz);
+    void setOutputDecibels (float decibels);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset();
+    void process (juce::dsp::AudioBlock<float>& block) noexcept;
+
+    float getHighPassCutoff() const noexcept { return highPassFilter.getCutoffFrequency(); }
+    float getLowPassCutoff() const noexcept { return lowPassFilter.getCutoffFrequency(); }
+
+private:
+    static constexpr int cutoffUpdateInterval = 16;
+
+    void updateCutoffs (float highPassHz, float lowPassHz) noexcept;
+
+    double postSampleRate = 48000.0;
+    float hpfHz = 80.0f, lpfHz = 12000.0f, outputDb = 0.0f;
+    juce::dsp::StateVariableTPTFilter<float> subsonicFilter, highPassFilter, lowPassFilter;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> hpfSmoother { 1.0f }, lpfSmoother { 1.0f };
+    juce::LinearSmoothedValue<float> outputLevelGain { 0.0f };
+};
+
+} // namespace amp_ui

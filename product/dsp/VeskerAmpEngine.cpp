@@ -1,0 +1,262 @@
+#include "product/dsp/VeskerAmpEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace amp_dsp
+{
+namespace
+{
+bool sameSample (float a, float b) noexcept
+{
+    // Bit patterns, so that -0 and +0 count as different inputs.
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+} // namespace
+
+VeskerAmpEngine::VeskerAmpEngine()
+{
+    for (auto& circuit : channels)
+    {
+        circuit.pentode.setParams (pentodeStageParams());
+        circuit.firstTriode.setParams (firstTriodeParams());
+        circuit.secondTriode.setParams (secondTriodeParams());
+        circuit.toneStack.setParams (toneStackParams());
+        circuit.powerStage.setParams (powerStageParams(), 0.0);
+    }
+
+    forgetControlInputs();
+}
+
+wdf::WdfValveStage::Params VeskerAmpEngine::pentodeStageParams() noexcept
+{
+    return { 68000.0, 4.7e-8, 1.0e6, 5.5e-11, 22.0, 5.6, 1.05, 1.32, 0.16, 1.45, 160.0, 0.32 };
+}
+
+wdf::WdfValveStage::Params VeskerAmpEngine::firstTriodeParams() noexcept
+{
+    return { 68000.0, 2.2e-8, 1.0e6, 1.2e-10, 28.0, 3.2, 1.2, 1.48, 0.13, 1.05, 220.0, 0.36 };
+}
+
+wdf::WdfValveStage::Params VeskerAmpEngine::secondTriodeParams() noexcept
+{
+    return { 100000.0, 2.2e-8, 470000.0, 1.3e-10, 24.0, 2.1, 1.15, 1.42, 0.14, 1.05, 180.0, 0.25 };
+}
+
+wdf::WdfPassiveToneStack::Params VeskerAmpEngine::toneStackParams() noexcept
+{
+    return { 1800.0, 100000.0, 1.0e6, 1.0e6, 10000.0, 1.0e6, 5.0e-11, 2.2e-8, 2.2e-8, true, true, 2.4 };
+}
+
+wdf::WdfPowerStage::Params VeskerAmpEngine::powerStageParams() noexcept
+{
+    return { 1.45, 0.9, 0.14, 0.0, 0.34, 7.5, 85.0, 10400.0, 52.0, 2500.0, 1.05 };
+}
+
+double VeskerAmpEngine::driveForGain (double gain) noexcept
+{
+    return 0.2 + 4.4 * (std::pow (10.0, 1.5 * gain) - 1.0) / (std::pow (10.0, 1.5) - 1.0);
+}
+
+double VeskerAmpEngine::masterGainFor (double master) noexcept
+{
+    return 0.08 + 2.35 * (std::pow (10.0, 1.45 * master) - 1.0) / (std::pow (10.0, 1.45) - 1.0);
+}
+
+double VeskerAmpEngine::topCutHzFor (double topCut, double engineRate) noexcept
+{
+    // From 18 kHz at 0 down to 1.4 kHz at 1; the base is 1400 / 18000.
+    return std::clamp (18000.0 * std::pow (0.07777777777777778, topCut), 20.0, 0.45 * engineRate);
+}
+
+void VeskerAmpEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate > 1000.0 ? spec.sampleRate : 48000.0;
+
+    for (auto& circuit : channels)
+    {
+        circuit.pentode.prepare (sampleRate);
+        circuit.firstTriode.prepare (sampleRate);
+        circuit.secondTriode.prepare (sampleRate);
+        circuit.toneStack.prepare (sampleRate);
+        circuit.topCut.prepare (sampleRate);
+        circuit.powerStage.prepare (sampleRate);
+        circuit.dcBlocker.prepare (sampleRate);
+        circuit.dcBlocker.setCutoff (std::min (12.0, 0.45 * sampleRate), 100000.0);
+    }
+
+    const int knobRamp = static_cast<int> (std::floor (0.015 * sampleRate));
+    const int toneRamp = static_cast<int> (std::floor (0.02 * sampleRate));
+
+    for (unsigned i = 0; i < NumParams; ++i)
+    {
+        smoothers[i].reset (i == Bass || i == Treble ? toneRamp : knobRamp);
+        smoothers[i].setCurrentAndTargetValue (i == Channel ? (rawParams[i] >= 0.5f ? 1.0f : 0.0f) : rawParams[i]);
+    }
+
+    forgetControlInputs();
+    reset();
+}
+
+void VeskerAmpEngine::reset()
+{
+    for (auto& circuit : channels)
+    {
+        circuit.pentode.reset();
+        circuit.firstTriode.reset();
+        circuit.secondTriode.reset();
+        circuit.toneStack.reset();
+        circuit.topCut.reset();
+        circuit.powerStage.reset();
+        circuit.dcBlocker.reset();
+    }
+}
+
+void VeskerAmpEngine::setParameter (unsigned index, float value)
+{
+    if (index >= NumParams)
+        return;
+
+    // Written so that NaN, too, ends up inside [0, 1].
+    const float clamped = value > 1.0f ? 1.0f : (value >= 0.0f ? value : 0.0f);
+    rawParams[index] = clamped;
+    smoothers[index].setTargetValue (index == Channel ? (clamped >= 0.5f ? 1.0f : 0.0f) : clamped);
+}
+
+float VeskerAmpEngine::getRawParameter (unsigned index) const noexcept
+{
+    return index < NumParams ? rawParams[index] : 0.0f;
+}
+
+float VeskerAmpEngine::getMeterValue() const
+{
+    return channels[0].powerStage.getSagDb();
+}
+
+const char* VeskerAmpEngine::getName() const
+{
+    return "chowdsp_wdf (Ostravel)";
+}
+
+void VeskerAmpEngine::forgetControlInputs() noexcept
+{
+    lastGain = lastMaster = lastTopCut = std::numeric_limits<float>::quiet_NaN();
+}
+
+void VeskerAmpEngine::advanceControls() noexcept
+{
+    const float channel = smoothers[Channel].getNextValue();
+    const float gain = smoothers[Gain].getNextValue();
+    const float bass = smoothers[Bass].getNextValue();
+    const float treble = smoothers[Treble].getNextValue();
+    const float topCut = smoothers[TopCut].getNextValue();
+    const float master = smoothers[Master].getNextValue();
+
+    if (gain != lastGain)
+    {
+        lastGain = gain;
+        controls.drive = driveForGain (gain);
+    }
+
+    if (master != lastMaster)
+    {
+        lastMaster = master;
+        controls.masterGain = masterGainFor (master);
+    }
+
+    if (topCut != lastTopCut)
+    {
+        lastTopCut = topCut;
+        controls.topCutHz = topCutHzFor (topCut, sampleRate);
+    }
+
+    controls.bass = std::clamp (static_cast<double> (bass), 0.0, 1.0);
+    controls.treble = std::clamp (static_cast<double> (treble), 0.0, 1.0);
+    controls.channelMix = channel;
+}
+
+float VeskerAmpEngine::processSample (ChannelCircuit& circuit, float input) noexcept
+{
+    const double h = controls.channelMix;
+
+    circuit.toneStack.setPositions (controls.bass, 0.5, controls.treble);
+    circuit.topCut.setCutoff (controls.topCutHz, 22000.0);
+
+    const double v = input * controls.drive;
+    double mixed = 0.0;
+
+    if (h < 0.999)
+    {
+        const double p = circuit.pentode.process (v, 1.0);
+        const double t = circuit.toneStack.process (p);
+        mixed = (0.55 * t + 0.45 * p) * (1.0 - h);
+    }
+
+    // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
+    if (h > 0.001)
+    {
+        const double r = circuit.firstTriode.process (v, 1.0);
+        const double s = circuit.secondTriode.process (1.35 * r, 1.0);
+        const double t = circuit.toneStack.process (s);
+        mixed = mixed + t * h;
+    }
+
+    double l = circuit.topCut.process (mixed * controls.masterGain);
+    if (! std::isfinite (l))
+        l = 0.0;
+
+    return static_cast<float> (circuit.dcBlocker.process (circuit.powerStage.process (l)));
+}
+
+void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
+{
+    const auto numSamples = block.getNumSamples();
+    if (numSamples == 0)
+        return;
+
+    const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
+    float* left = numChannels > 0 ? block.getChannelPointer (0) : nullptr;
+    float* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
+
+    // Only channel 0 runs in a mono block: channel 1 must keep the state it has now.
+    if (channelsInLockstep && left != nullptr && right == nullptr)
+    {
+        channels[1] = channels[0];
+        channelsInLockstep = false;
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        advanceControls();
+
+        if (left == nullptr)
+            continue;
+
+        if (right == nullptr)
+        {
+            left[i] = processSample (channels[0], left[i]);
+            continue;
+        }
+
+        const float x0 = left[i];
+        const float x1 = right[i];
+
+        if (channelsInLockstep)
+        {
+            if (sameSample (x0, x1))
+            {
+                left[i] = right[i] = processSample (channels[0], x0);
+                continue;
+            }
+
+            channels[1] = channels[0];
+            channelsInLockstep = false;
+        }
+
+        left[i] = processSample (channels[0], x0);
+        right[i] = processSample (channels[1], x1);
+    }
+}
+} // namespace amp_dsp

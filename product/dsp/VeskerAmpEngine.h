@@ -1,0 +1,104 @@
+#pragma once
+
+#include "framework/dsp/AmpEngine.h"
+#include "framework/dsp/wdf/WdfPassiveToneStack.h"
+#include "framework/dsp/wdf/WdfPowerStage.h"
+#include "framework/dsp/wdf/WdfRcHighPass.h"
+#include "framework/dsp/wdf/WdfRcLowPass.h"
+#include "framework/dsp/wdf/WdfValveStage.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+namespace amp_dsp
+{
+/** The EL84 amplifier: input drive, a pentode or dual-triode preamp cross-faded by the channel
+    switch, the passive tone stack, master gain, top cut, the zero-feedback power stage with supply
+    sag and a 12 Hz DC blocker, all per sample in double precision at the oversampled rate. */
+class VeskerAmpEngine final : public AmpEngine
+{
+public:
+    enum ParamIndex : unsigned
+    {
+        Channel = 0, // 0 pentode, 1 dual triode
+        Gain,
+        Bass,
+        Treble,
+        TopCut,
+        Master,
+        NumParams
+    };
+
+    VeskerAmpEngine();
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
+    void setParameter (unsigned index, float value) override;
+    void process (juce::dsp::AudioBlock<float>& block) override;
+    /** Channel 0's supply-sag meter in dB: 0 with no sag, never below 20 log10 (0.55). */
+    float getMeterValue() const override;
+    const char* getName() const override;
+
+    /** The last clamped value given to a parameter (0 for an index out of range). */
+    float getRawParameter (unsigned index) const noexcept;
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** Control laws from the smoothed knob values (0 to 1). */
+    static double driveForGain (double gain) noexcept;
+    static double masterGainFor (double master) noexcept;
+    static double topCutHzFor (double topCut, double engineRate) noexcept;
+
+    /** The product's circuit configurations. */
+    static wdf::WdfValveStage::Params pentodeStageParams() noexcept;
+    static wdf::WdfValveStage::Params firstTriodeParams() noexcept;
+    static wdf::WdfValveStage::Params secondTriodeParams() noexcept;
+    static wdf::WdfPassiveToneStack::Params toneStackParams() noexcept;
+    static wdf::WdfPowerStage::Params powerStageParams() noexcept;
+
+private:
+    struct ChannelCircuit
+    {
+        wdf::WdfValveStage pentode;
+        wdf::WdfValveStage firstTriode;
+        wdf::WdfValveStage secondTriode;
+        wdf::WdfPassiveToneStack toneStack;
+        wdf::WdfRcLowPass topCut { 100000.0, 4.7e-9 };
+        wdf::WdfPowerStage powerStage;
+        wdf::WdfRcHighPass dcBlocker { 22.0e-9, 1.0e6 };
+    };
+
+    /** Per-sample control values, shared by both channels. */
+    struct Controls
+    {
+        double drive = 0.0;
+        double masterGain = 0.0;
+        double topCutHz = 0.0;
+        double bass = 0.0;
+        double treble = 0.0;
+        double channelMix = 0.0; // 0 pentode to 1 dual triode
+    };
+
+    void advanceControls() noexcept;
+    void forgetControlInputs() noexcept;
+    float processSample (ChannelCircuit& circuit, float input) noexcept;
+
+    double sampleRate = 48000.0;
+    std::array<ChannelCircuit, 2> channels;
+    std::array<float, NumParams> rawParams { 1.0f, 0.55f, 0.5f, 0.6f, 0.25f, 0.6f };
+    std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, NumParams> smoothers;
+
+    Controls controls;
+    // The smoothed values the costly control laws were last computed from; while a smoother rests
+    // they are not computed again.
+    float lastGain = 0.0f;
+    float lastMaster = 0.0f;
+    float lastTopCut = 0.0f;
+
+    // True while channel 1 has received exactly what channel 0 received (a mono source on a stereo
+    // bus): then only channel 0 runs, and channel 1 takes a copy of its state when the two part.
+    bool channelsInLockstep = true;
+
+    JUCE_DECLARE_NON_COPYABLE (VeskerAmpEngine)
+};
+} // namespace amp_dsp

@@ -1,0 +1,103 @@
+#include "framework/dsp/wdf/kit/WrightOmega.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using amp_dsp::wdf::kit::wrightOmega;
+using amp_dsp::wdf::kit::wrightOmegaFirstGuess;
+namespace table = amp_dsp::wdf::kit::wright_omega_table;
+
+/** omega (x) by Halley's method on f (y) = y + ln y - x in long double, iterated to convergence. */
+long double referenceOmega (long double x)
+{
+    if (x < -40.0L)
+        return std::exp (x); // omega = e^(x - omega), and omega < 5e-18 here
+
+    long double y = x < 1.0L ? std::exp (x) : x - std::log (x) + 0.5L;
+    for (int i = 0; i < 100; ++i)
+    {
+        const long double f = y + std::log (y) - x;
+        const long double d1 = 1.0L + 1.0L / y;
+        const long double d2 = -1.0L / (y * y);
+        const long double step = f / (d1 - 0.5L * f * d2 / d1);
+        y -= step;
+        if (std::abs (step) <= 1.0e-19L * y)
+            break;
+    }
+    return y;
+}
+
+std::vector<double> sweep()
+{
+    std::vector<double> xs;
+    for (double x = -700.0; x < -40.0; x += 0.37) // below about -708 omega is subnormal
+        xs.push_back (x);
+    for (double x = -40.0; x < 200.0; x += 0.0009765625 * 0.73)
+        xs.push_back (x);
+    for (double x = 200.0; x < 1.0e12; x *= 1.013)
+        xs.push_back (x);
+    // The ends and joins of the pieces, and just either side of them.
+    for (double x : { -8.0, 8.0, 136.0 })
+        for (double y : { std::nextafter (x, -1.0e300), x, std::nextafter (x, 1.0e300) })
+            xs.push_back (y);
+    return xs;
+}
+
+TEST (WrightOmega, TabulatedKnotsSolveTheDefiningEquation)
+{
+    const auto check = [] (const table::Knot* knots, int pieces, double start, double inverseStep)
+    {
+        for (int i = 0; i <= pieces; ++i)
+        {
+            const long double x = start + i / inverseStep;
+            const long double y = referenceOmega (x);
+            ASSERT_NEAR (knots[i].value, (double) y, 1.0e-14 * (double) y) << "knot at " << (double) x;
+            const double slope = (double) (y / (1.0L + y) / inverseStep);
+            ASSERT_NEAR (knots[i].scaledSlope, slope, 1.0e-14 * slope) << "knot at " << (double) x;
+        }
+    };
+
+    check (table::fine, table::finePieces, table::fineStart, table::fineInverseStep);
+    check (table::coarse, table::coarsePieces, table::coarseStart, table::coarseInverseStep);
+}
+
+TEST (WrightOmega, IsAccurateToAbout1e10RelativeFromUnderflowToHugeArguments)
+{
+    double worst = 0.0;
+    double worstAt = 0.0;
+
+    for (double x : sweep())
+    {
+        const long double exact = referenceOmega (x);
+        const double relative = (double) std::abs ((wrightOmega (x) - exact) / exact);
+        if (relative > worst)
+        {
+            worst = relative;
+            worstAt = x;
+        }
+    }
+
+    EXPECT_LT (worst, 2.0e-10) << "worst at x = " << worstAt;
+}
+
+TEST (WrightOmega, FirstGuessIsGoodToAbout1e5SoOneNewtonStepSuffices)
+{
+    for (double x : sweep())
+    {
+        const long double exact = referenceOmega (x);
+        ASSERT_LT ((double) std::abs ((wrightOmegaFirstGuess (x) - exact) / exact), 2.0e-5) << "x = " << x;
+    }
+}
+
+TEST (WrightOmega, MatchesKnownValuesAndUnderflowsToZero)
+{
+    EXPECT_NEAR (wrightOmega (1.0), 1.0, 1.0e-12);            // 1 + ln 1 = 1
+    EXPECT_NEAR (wrightOmega (std::exp (1.0) + 1.0), std::exp (1.0), 1.0e-10);
+    EXPECT_NEAR (wrightOmega (0.0), 0.56714329040978387, 1.0e-12); // the omega constant, W(1)
+    EXPECT_EQ (wrightOmega (-1.0e4), 0.0);
+}
+} // namespace

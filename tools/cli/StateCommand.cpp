@@ -1,0 +1,68 @@
+#include "tools/cli/StateCommand.h"
+
+#include "tools/cli/CommandLineTool.h"
+#include "tools/cli/ParameterText.h"
+#include "framework/processor/SavedState.h"
+#include "product/processor/VeskerAmpProcessor.h"
+
+namespace ostravel_cli
+{
+
+namespace
+{
+    juce::String shownPath (const juce::String& path)
+    {
+        return path.isEmpty() ? juce::String ("(stock cabinet)") : path;
+    }
+
+    juce::String storedValue (const juce::ValueTree& tree, const juce::RangedAudioParameter& parameter)
+    {
+        const auto child = tree.getChildWithProperty ("id", parameter.getParameterID());
+        if (! child.hasProperty ("value"))
+            return "(default)";
+
+        const auto value = (float) (double) child.getProperty ("value");
+        auto text = ParameterText::number (value);
+
+        if (ParameterText::kindOf (parameter) != ParameterText::Kind::floating)
+            text << " (" << parameter.getText (parameter.convertTo0to1 (value), 64) << ")";
+
+        return text;
+    }
+}
+
+int runStateCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.size() != 1 || arguments[0].startsWith ("--"))
+    {
+        reportError (err, "state expects one FILE");
+        return usageError;
+    }
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
+    juce::MemoryBlock block;
+    if (! file.existsAsFile() || ! file.loadFileAsData (block))
+    {
+        reportError (err, "state: cannot read '" + file.getFullPathName() + "'");
+        return failure;
+    }
+
+    VeskerAmpProcessor processor;
+    const auto state = amp_ui::SavedState::read (block.getData(), (int) block.getSize(), processor.apvts);
+    if (! state.tree.isValid())
+    {
+        reportError (err, "state: '" + file.getFullPathName() + "' is not an Ostravel state file");
+        return failure;
+    }
+
+    out << "irAPath\t" << shownPath (state.irAPath) << "\n"
+        << "irBPath\t" << shownPath (state.irBPath) << "\n";
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            out << ranged->getParameterID() << "\t" << ranged->getName (64) << "\t" << storedValue (state.tree, *ranged) << "\n";
+
+    return success;
+}
+
+} // namespace ostravel_cli
