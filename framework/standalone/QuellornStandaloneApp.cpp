@@ -1,16 +1,22 @@
 #include "framework/standalone/QuellornStandaloneApp.h"
 
+#include "framework/standalone/AudioDeviceRule.h"
+#include "framework/standalone/JuceAudioDeviceControl.h"
+#include "framework/standalone/StandaloneSettingsKeys.h"
+#include "framework/standalone/StandaloneSettingsOptions.h"
+#include "framework/standalone/StatusLine.h"
+
 namespace amp_ui
 {
 
+namespace
+{
+    constexpr int quitRetryDelayMs = 100;
+}
+
 QuellornStandaloneApp::QuellornStandaloneApp()
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Ostravel";
-    options.filenameSuffix = ".settings";
-    options.osxLibrarySubFolder = "Application Support";
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    appProperties.setStorageParameters (options);
+    appProperties.setStorageParameters (StandaloneSettingsOptions::create());
 }
 
 QuellornStandaloneApp::~QuellornStandaloneApp()
@@ -23,20 +29,40 @@ const juce::String QuellornStandaloneApp::getApplicationVersion() { return "1.0.
 
 void QuellornStandaloneApp::initialise (const juce::String&)
 {
+    terminationSignal = std::make_unique<TerminationSignalForwarder> ([this] { systemRequestedQuit(); });
+
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return;
 
+    auto* settings = appProperties.getUserSettings();
+    const auto hasSavedAudioSetup = settings != nullptr && settings->getXmlValue (StandaloneSettingsKeys::audioSetup) != nullptr;
+    const auto upgradedToAsioDefault = settings != nullptr && settings->getBoolValue (StandaloneSettingsKeys::upgradedToAsioDefault, false);
+
+    // JUCE 7's window builds its plug-in holder itself, which opens the device; the window stays
+    // hidden until the device rule has run and the title is set.
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-        appProperties.getUserSettings(),
+        settings,
         false);
+
+    auto* holder = mainWindow->pluginHolder.get();
+    JuceAudioDeviceControl devices (holder->deviceManager, [holder] { holder->saveAudioDeviceState(); });
+    AudioDeviceRule (devices, AudioDeviceTypeNames::forThisPlatform())
+        .apply (settings, hasSavedAudioSetup, upgradedToAsioDefault);
+
+    holder->deviceManager.addChangeListener (this);
+    updateTitle();
     mainWindow->setVisible (true);
 }
 
 void QuellornStandaloneApp::shutdown()
 {
+    if (mainWindow != nullptr && mainWindow->pluginHolder != nullptr)
+        mainWindow->pluginHolder->deviceManager.removeChangeListener (this);
+
     mainWindow.reset();
+    terminationSignal.reset();
     appProperties.saveIfNeeded();
 }
 
@@ -45,7 +71,33 @@ void QuellornStandaloneApp::systemRequestedQuit()
     if (mainWindow != nullptr && mainWindow->pluginHolder != nullptr)
         mainWindow->pluginHolder->savePluginState();
 
+    // A dialog or menu that was open has just been dismissed; quit once it has gone.
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+    {
+        juce::Timer::callAfterDelay (quitRetryDelayMs, []
+        {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+
+        return;
+    }
+
     quit();
+}
+
+void QuellornStandaloneApp::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updateTitle();
+}
+
+void QuellornStandaloneApp::updateTitle()
+{
+    if (mainWindow == nullptr || mainWindow->pluginHolder == nullptr)
+        return;
+
+    auto& holder = *mainWindow->pluginHolder;
+    mainWindow->setName (StatusLine::text (StatusLine::read (holder.deviceManager, holder.processor.get())));
 }
 
 } // namespace amp_ui

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "framework/standalone/TerminationSignalForwarder.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <memory>
 
 namespace amp_ui
 {
 
-/** The desktop application around JUCE's standalone plug-in wrapper. */
-class QuellornStandaloneApp : public juce::JUCEApplication
+/** The desktop application around JUCE's standalone plug-in wrapper: its settings file, the
+    start-up choice of audio device, the status line in the window title and the quit and
+    shutdown order. */
+class QuellornStandaloneApp : public juce::JUCEApplication,
+                              public juce::ChangeListener
 {
 public:
     QuellornStandaloneApp();
@@ -19,9 +26,14 @@ public:
     void shutdown() override;
     void systemRequestedQuit() override;
 
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
 private:
+    void updateTitle();
+
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<TerminationSignalForwarder> terminationSignal;
 };
 
 } // namespace amp_ui

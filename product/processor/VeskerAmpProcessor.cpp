@@ -1,7 +1,9 @@
 #include "product/processor/VeskerAmpProcessor.h"
 
+#include "framework/editor/AmpEditorBase.h"
 #include "product/cabinets/StockCabinet.h"
 #include "product/dsp/VeskerAmpEngine.h"
+#include "product/editor/VeskerEditorContent.h"
 #include "product/processor/VeskerParameterIDs.h"
 
 namespace
@@ -66,7 +68,11 @@ void VeskerAmpProcessor::updateEngineParameters()
 
 juce::AudioProcessorEditor* VeskerAmpProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    const auto controls = VeskerEditorContent::controls();
+    const auto theme = VeskerEditorContent::theme();
+    const auto subtitle = VeskerEditorContent::subtitle();
+    const auto title = VeskerEditorContent::title();
+    return new amp_ui::AmpEditorBase (*this, title, subtitle, theme, controls);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -2,6 +2,7 @@
 
 #include "tools/cli/ParamsCommand.h"
 #include "tools/cli/RenderCommand.h"
+#include "tools/cli/SnapshotCommand.h"
 #include "tools/cli/StateCommand.h"
 
 namespace ostravel_cli
@@ -19,7 +20,9 @@ namespace
         "  params [--json]\n"
         "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
         "  state FILE\n"
-        "      show the parameters and impulse-response paths a saved state holds\n";
+        "      show the parameters and impulse-response paths a saved state holds\n"
+        "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
+        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n";
 }
 
 void reportError (std::ostream& err, const juce::String& message)
@@ -40,6 +43,9 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     if (command == "render")
         return runRenderCommand (rest, err);
+
+    if (command == "snapshot")
+        return runSnapshotCommand (rest, err);
 
     if (command == "params")
         return runParamsCommand (rest, out, err);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "framework/editor/AmpKnobSpec.h"
+#include "framework/editor/AmpLookAndFeel.h"
+#include "framework/editor/AmpTheme.h"
+#include "framework/dsp/DualIRLoader.h"
+#include "framework/processor/AmpPluginProcessorBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+namespace amp_ui
+{
+
+/** The fixed-size editor every product shows: a header with title, sag meter and oversampling
+    selectors, an amplifier panel with the product's own controls, five shared knobs and the
+    two-slot cabinet panel. Every control is bound to the processor's parameter tree. */
+class AmpEditorBase : public juce::AudioProcessorEditor,
+                      private juce::Timer
+{
+public:
+    AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juce::String& productTitle, const juce::String& productSubtitle,
+                   const AmpTheme& productTheme, const std::vector<AmpKnobSpec>& knobs);
+    ~AmpEditorBase() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    /** What the WAV chooser does with its result: only an existing file that is not a folder
+        reaches the loader. Public so that it can be driven without a dialog. */
+    void handleChosenFile (amp_dsp::DualIRLoader::Slot slot, const juce::File& file);
+
+private:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    // Each record declares its attachment last, so it goes before the controls it drives.
+    struct KnobControl
+    {
+        juce::Slider slider;
+        juce::Label caption;
+        std::unique_ptr<SliderAttachment> attachment;
+    };
+
+    struct ChoiceControl
+    {
+        juce::ComboBox box;
+        juce::Label caption;
+        std::unique_ptr<ComboBoxAttachment> attachment;
+    };
+
+    struct ToggleControl
+    {
+        juce::TextButton button;
+        std::unique_ptr<ButtonAttachment> attachment;
+    };
+
+    void addKnob (std::vector<std::unique_ptr<KnobControl>>& list, const juce::String& parameterID,
+                  const juce::String& label, juce::Colour textColour);
+    static void styleSectionLabel (juce::Label& label);
+    static void styleIrNameLabel (juce::Label& label);
+    void browseForWav (amp_dsp::DualIRLoader::Slot slot);
+
+    AmpPluginProcessorBase& processor;
+    const juce::String title;
+    const juce::String subtitle;
+    const AmpTheme theme;
+    AmpLookAndFeel lookAndFeel;
+
+    juce::Label oversamplingLabel;
+    juce::ComboBox oversamplingFactorBox;
+    juce::ComboBox oversamplingModeBox;
+    std::unique_ptr<ComboBoxAttachment> oversamplingFactorAttachment;
+    std::unique_ptr<ComboBoxAttachment> oversamplingModeAttachment;
+
+    std::vector<std::unique_ptr<KnobControl>> productKnobs;
+    std::vector<std::unique_ptr<ToggleControl>> productToggles;
+    std::vector<std::unique_ptr<ChoiceControl>> productChoices;
+    std::vector<std::unique_ptr<KnobControl>> sharedKnobs;
+
+    juce::ComboBox stockCabBoxA;
+    juce::ComboBox stockCabBoxB;
+    juce::TextButton loadIrButtonA;
+    juce::TextButton loadIrButtonB;
+    juce::Label irNameLabelA;
+    juce::Label irNameLabelB;
+    juce::Label blendLabel;
+    juce::Slider blendSlider;
+    juce::TextButton cabBypassButton;
+    juce::TextButton phaseInvertButton;
+    std::unique_ptr<ComboBoxAttachment> stockCabAttachmentA;
+    std::unique_ptr<ComboBoxAttachment> stockCabAttachmentB;
+    std::unique_ptr<SliderAttachment> blendAttachment;
+    std::unique_ptr<ButtonAttachment> cabBypassAttachment;
+    std::unique_ptr<ButtonAttachment> phaseInvertAttachment;
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpEditorBase)
+};
+
+} // namespace amp_ui

@@ -1,0 +1,392 @@
+#include "framework/editor/AmpEditorBase.h"
+#include "tests/support/ColourMatch.h"
+#include "tests/support/EditorProbe.h"
+#include "tests/support/TestAmpProcessor.h"
+#include "tests/support/TestWavFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using test_support::ColourMatch;
+using test_support::EditorProbe;
+
+using Rect = juce::Rectangle<int>;
+
+amp_ui::AmpTheme testTheme()
+{
+    return { juce::Colour (0xff101820), juce::Colour (0xff203040), juce::Colour (0xff8090a0), juce::Colour (0xff010203),
+             juce::Colour (0xff30c060), juce::Colour (0xff403020), juce::Colour (0xffa0b0c0), juce::Colour (0xfff0f0e0),
+             juce::Colour (0xffe0d0c0), juce::Colour (0xff040506), juce::Colour (0xff0c0d0e) };
+}
+
+class AmpEditorBaseTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<amp_ui::AmpEditorBase> makeEditor (const std::vector<amp_ui::AmpKnobSpec>& specs)
+    {
+        return std::make_unique<amp_ui::AmpEditorBase> (processor, "TITLE", "Subtitle", testTheme(), specs);
+    }
+
+    float parameterValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+
+    void setParameter (const char* id, float plainValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    test_support::TestAmpProcessor processor;
+};
+
+TEST_F (AmpEditorBaseTest, IsAFixed940By560Window)
+{
+    const auto editor = makeEditor ({});
+    EXPECT_EQ (editor->getWidth(), 940);
+    EXPECT_EQ (editor->getHeight(), 560);
+    EXPECT_FALSE (editor->isResizable());
+}
+
+TEST_F (AmpEditorBaseTest, SharedHeaderAndCabinetControlsSitAtTheirRectangles)
+{
+    const auto editor = makeEditor ({});
+    const EditorProbe probe (*editor);
+    const auto boxes = probe.all<juce::ComboBox>();
+    const auto labels = probe.all<juce::Label>();
+    ASSERT_EQ (boxes.size(), 4u);
+    ASSERT_GE (labels.size(), 3u);
+    auto* irNameLabelA = labels[labels.size() - 3];
+    auto* irNameLabelB = labels[labels.size() - 2];
+
+    const std::pair<const char*, juce::Component*> controls[] {
+        { "OVERSAMPLING", probe.label ("OVERSAMPLING") },
+        { "factor box", boxes[0] },
+        { "mode box", boxes[1] },
+        { "stock box A", boxes[2] },
+        { "Load IR A WAV...", probe.button ("Load IR A WAV...") },
+        { "status line A", irNameLabelA },
+        { "IR BLEND (A <-> B)", probe.label ("IR BLEND (A <-> B)") },
+        { "blend slider", probe.all<juce::Slider>().back() },
+        { "CAB BYPASS", probe.button ("CAB BYPASS") },
+        { "PHASE INV B", probe.button ("PHASE INV B") },
+        { "stock box B", boxes[3] },
+        { "Load IR B WAV...", probe.button ("Load IR B WAV...") },
+        { "status line B", irNameLabelB },
+    };
+
+    // The middle controls hang from h = (940 - 60) / 2 = 440; the right ones from the right edge.
+    const Rect expected[] { { 650, 8, 270, 14 }, { 650, 24, 90, 26 }, { 748, 24, 172, 26 },
+                            { 30, 446, 190, 26 }, { 30, 478, 190, 26 }, { 30, 508, 230, 20 },
+                            { 330, 444, 280, 16 }, { 330, 460, 280, 38 }, { 340, 502, 122, 26 }, { 478, 502, 122, 26 },
+                            { 720, 446, 190, 26 }, { 720, 478, 190, 26 }, { 680, 508, 230, 20 } };
+
+    for (size_t i = 0; i < std::size (controls); ++i)
+    {
+        ASSERT_NE (controls[i].second, nullptr) << controls[i].first;
+        EXPECT_EQ (controls[i].second->getBounds(), expected[i]) << controls[i].first;
+    }
+
+    EXPECT_EQ (irNameLabelA->getJustificationType(), juce::Justification::centredLeft);
+    EXPECT_EQ (irNameLabelB->getJustificationType(), juce::Justification::centredRight);
+}
+
+TEST_F (AmpEditorBaseTest, SharedKnobsShareTheWidthInFiveColumnsOf176)
+{
+    const auto editor = makeEditor ({});
+    const EditorProbe probe (*editor);
+
+    const char* captions[] { "INPUT", "GATE", "POST HPF", "POST LPF", "OUTPUT" };
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto x = 34 + 176 * i;
+        ASSERT_NE (probe.knob (captions[i]), nullptr) << captions[i];
+        EXPECT_EQ (probe.label (captions[i])->getBounds(), Rect (x, 296, 164, 18)) << captions[i];
+        EXPECT_EQ (probe.knob (captions[i])->getBounds(), Rect (x, 314, 164, 80)) << captions[i];
+    }
+}
+
+TEST_F (AmpEditorBaseTest, ProductColumnsTakeChoicesThenKnobsThenTogglesWhateverTheSpecOrder)
+{
+    const auto editor = makeEditor ({ { "cab_bypass", "T1", true, false },
+                                      { "input_gain", "K1", false, false },
+                                      { "os_mode", "C1", false, true },
+                                      { "output_level", "K2", false, false },
+                                      { "ir_phase_invert", "T2", true, true } });
+    const EditorProbe probe (*editor);
+
+    // Five columns of b = (940 - 56) / 5 = 176.
+    ASSERT_NE (probe.choice ("C1"), nullptr);
+    EXPECT_EQ (probe.label ("C1")->getBounds(), Rect (36, 100, 160, 24));
+    EXPECT_EQ (probe.choice ("C1")->getBounds(), Rect (53, 173, 126, 30));  // 126 wide, inset (160 - 126) / 2
+
+    const std::pair<const char*, int> knobs[] { { "K1", 210 }, { "K2", 386 } };
+    for (const auto& [caption, x] : knobs)
+    {
+        ASSERT_NE (probe.knob (caption), nullptr) << caption;
+        EXPECT_EQ (probe.label (caption)->getBounds(), Rect (x, 98, 164, 22)) << caption;
+        EXPECT_EQ (probe.knob (caption)->getBounds(), Rect (x, 120, 164, 134)) << caption;
+    }
+
+    const std::pair<const char*, int> toggles[] { { "T1", 586 }, { "T2", 762 } };  // 116 wide, inset (160 - 116) / 2
+    for (const auto& [text, x] : toggles)
+    {
+        ASSERT_NE (probe.button (text), nullptr) << text;
+        EXPECT_EQ (probe.button (text)->getBounds(), Rect (x, 159, 116, 34)) << text;
+    }
+}
+
+TEST_F (AmpEditorBaseTest, EmptySpecListPlacesNothingInTheAmplifierPanel)
+{
+    const auto editor = makeEditor ({});
+    const Rect amplifierPanel { 16, 76, 908, 198 };
+
+    EXPECT_EQ (editor->getNumChildComponents(), 23);  // header 3, shared knobs 10, cabinet 10
+    for (auto* child : editor->getChildren())
+        EXPECT_FALSE (child->getBounds().intersects (amplifierPanel)) << child->getBounds().toString();
+}
+
+TEST_F (AmpEditorBaseTest, SpecWithBothFlagsIsALatchingToggleThatFollowsItsParameter)
+{
+    const auto editor = makeEditor ({ { "ir_phase_invert", "LATCH", true, true } });
+    const EditorProbe probe (*editor);
+    auto* button = probe.button ("LATCH");
+
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (probe.all<juce::ComboBox>().size(), 4u);
+    EXPECT_EQ (probe.label ("LATCH"), nullptr);
+    EXPECT_TRUE (button->getClickingTogglesState());
+
+    setParameter ("ir_phase_invert", 1.0f);
+    EXPECT_TRUE (button->getToggleState());
+
+    button->setToggleState (false, juce::sendNotification);  // what a click on a latched button does
+    EXPECT_EQ (parameterValue ("ir_phase_invert"), 0.0f);
+}
+
+TEST_F (AmpEditorBaseTest, ControlsShowAndSetTheirParameters)
+{
+    const auto editor = makeEditor ({ { "no_such_parameter", "LOOSE", false, false },
+                                      { "no_such_choice", "EMPTY", false, true },
+                                      { "input_gain", "NOT A CHOICE", false, true } });
+    const EditorProbe probe (*editor);
+    const auto boxes = probe.all<juce::ComboBox>();
+    ASSERT_EQ (boxes.size(), 6u);
+
+    EXPECT_EQ (boxes[0]->getText(), "4x");
+    EXPECT_EQ (boxes[1]->getText(), "IIR (Min-Phase)");
+    EXPECT_EQ (boxes[4]->getText(), "1x12 Open Alnico");
+    EXPECT_EQ (boxes[5]->getText(), "1x12 Open Ceramic");
+    EXPECT_EQ (boxes[1]->getItemId (1), 2);
+    EXPECT_EQ (boxes[4]->getItemText (2), "4x12 Closed Heavy");
+
+    // A choice spec without a choice parameter gets an empty box; a missing ID leaves its control unbound.
+    EXPECT_EQ (probe.choice ("EMPTY")->getNumItems(), 0);
+    EXPECT_EQ (probe.choice ("NOT A CHOICE")->getNumItems(), 0);
+    ASSERT_NE (probe.knob ("LOOSE"), nullptr);
+
+    setParameter ("input_gain", 12.0f);
+    setParameter ("ir_b_stock", 2.0f);
+    setParameter ("ir_blend", 0.25f);
+    EXPECT_DOUBLE_EQ (probe.knob ("INPUT")->getValue(), 12.0);
+    EXPECT_EQ (boxes[5]->getText(), "4x12 Closed Heavy");
+    EXPECT_NEAR (probe.all<juce::Slider>().back()->getValue(), 0.25, 1e-6);
+
+    boxes[0]->setSelectedId (3, juce::sendNotificationSync);
+    probe.knob ("OUTPUT")->setValue (-6.0, juce::sendNotificationSync);
+    probe.button ("CAB BYPASS")->setToggleState (true, juce::sendNotification);
+    EXPECT_EQ (parameterValue ("os_factor"), 2.0f);
+    EXPECT_FLOAT_EQ (parameterValue ("output_level"), -6.0f);
+    EXPECT_EQ (parameterValue ("cab_bypass"), 1.0f);
+}
+
+TEST_F (AmpEditorBaseTest, CaptionsAndValueBoxesCarryTheirColoursAndFonts)
+{
+    const auto theme = testTheme();
+    const auto editor = makeEditor ({ { "input_gain", "PRODUCT KNOB", false, false }, { "os_mode", "PRODUCT CHOICE", false, true } });
+    const EditorProbe probe (*editor);
+
+    struct Caption
+    {
+        const char* text;
+        juce::Colour colour;
+        float height;
+        bool bold;
+    };
+
+    const Caption captions[] { { "OVERSAMPLING", juce::Colour (0xff9aa5b1), 10.5f, true },
+                               { "IR BLEND (A <-> B)", juce::Colour (0xff9aa5b1), 10.5f, true },
+                               { "PRODUCT KNOB", theme.controlText, 11.5f, true },
+                               { "PRODUCT CHOICE", theme.controlText, 11.5f, true },
+                               { "INPUT", juce::Colour (0xffffffff), 11.5f, true } };
+
+    for (const auto& caption : captions)
+    {
+        auto* label = probe.label (caption.text);
+        ASSERT_NE (label, nullptr) << caption.text;
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), caption.colour) << caption.text;
+        EXPECT_FLOAT_EQ (label->getFont().getHeight(), caption.height) << caption.text;
+        EXPECT_EQ (label->getFont().isBold(), caption.bold) << caption.text;
+        EXPECT_EQ (label->getFont().getTypefaceName(), juce::Font::getDefaultSansSerifFontName()) << caption.text;
+    }
+
+    const auto labels = probe.all<juce::Label>();
+    for (auto* statusLine : { labels[labels.size() - 3], labels[labels.size() - 2] })
+    {
+        EXPECT_EQ (statusLine->findColour (juce::Label::textColourId), juce::Colour (0xff95a3b3));
+        EXPECT_FLOAT_EQ (statusLine->getFont().getHeight(), 11.0f);
+        EXPECT_FALSE (statusLine->getFont().isBold());
+    }
+
+    EXPECT_EQ (probe.label ("IR BLEND (A <-> B)")->getJustificationType(), juce::Justification::centred);
+    EXPECT_EQ (probe.label ("PRODUCT KNOB")->getJustificationType(), juce::Justification::centred);
+
+    auto* productKnob = probe.knob ("PRODUCT KNOB");
+    EXPECT_EQ (productKnob->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+    EXPECT_EQ (productKnob->getTextBoxPosition(), juce::Slider::TextBoxBelow);
+    EXPECT_TRUE (productKnob->isTextBoxEditable());
+    EXPECT_EQ (productKnob->getTextBoxWidth(), 68);
+    EXPECT_EQ (productKnob->getTextBoxHeight(), 18);
+    EXPECT_EQ (productKnob->findColour (juce::Slider::textBoxTextColourId), theme.controlText);
+    EXPECT_EQ (probe.knob ("INPUT")->findColour (juce::Slider::textBoxTextColourId), juce::Colour (0xffffffff));
+
+    // The value box takes the look and feel's colours: no outline.
+    auto* valueBox = dynamic_cast<juce::Label*> (productKnob->getChildComponent (0));
+    ASSERT_NE (valueBox, nullptr);
+    EXPECT_EQ (valueBox->findColour (juce::Label::outlineColourId), juce::Colour (0x00000000));
+    EXPECT_EQ (valueBox->findColour (juce::Label::textColourId), theme.controlText);
+
+    auto* blend = probe.all<juce::Slider>().back();
+    EXPECT_EQ (blend->getSliderStyle(), juce::Slider::LinearHorizontal);
+    EXPECT_EQ (blend->getTextBoxWidth(), 64);
+    EXPECT_EQ (blend->getTextBoxHeight(), 18);
+    EXPECT_TRUE (blend->isTextBoxEditable());
+}
+
+TEST_F (AmpEditorBaseTest, SagMeterBarGrowsFromTheLeftAndFillsAt4Point5Decibels)
+{
+    const auto theme = testTheme();
+    const auto editor = makeEditor ({});
+    const EditorProbe probe (*editor);
+    const juce::Colour track { 0xff20242c }, headerBand { 0xff0f1115 };
+    constexpr int left = 500, row = 33;
+
+    const std::pair<float, int> cases[] { { 0.0f, 0 }, { 1.5f, 0 }, { -2.25f, 65 }, { -4.5f, 130 }, { -5.19f, 130 } };
+    for (const auto& [sagDb, width] : cases)
+    {
+        processor.engineMeter.store (sagDb);
+        const auto image = probe.render();
+
+        if (width > 0)
+        {
+            EXPECT_EQ (image.getPixelAt (left + width - 1, row), theme.accent) << sagDb << " dB";
+        }
+        EXPECT_EQ (image.getPixelAt (left + width, row), width < 130 ? track : headerBand) << sagDb << " dB";
+    }
+}
+
+TEST_F (AmpEditorBaseTest, PanelsAndHeaderArePaintedInTheirColours)
+{
+    const auto theme = testTheme();
+    const auto editor = makeEditor ({});
+    const auto image = EditorProbe (*editor).render();
+
+    const std::tuple<const char*, juce::Point<int>, juce::Colour> probes[] {
+        { "background between header and panel", { 300, 70 }, theme.background },
+        { "header band", { 480, 60 }, juce::Colour (0xff0f1115) },
+        { "lamp", { 26, 32 }, theme.accent },
+        { "amplifier panel", { 470, 180 }, theme.ampPanel },
+        { "amplifier panel border", { 16, 180 }, theme.ampPanelBorder },
+        { "shared panel", { 20, 350 }, juce::Colour (0xff181b21) },
+        { "cabinet panel", { 650, 530 }, theme.cabinetPanel },
+        { "background right of the panels", { 930, 300 }, theme.background },
+    };
+
+    for (const auto& [what, point, colour] : probes)
+        EXPECT_EQ (image.getPixelAt (point.x, point.y), colour) << what;
+}
+
+TEST_F (AmpEditorBaseTest, HeaderTextsRenderInTheirColours)
+{
+    const auto editor = makeEditor ({});
+    const auto image = EditorProbe (*editor).render();
+
+    const auto containsColour = [&image] (Rect area, juce::Colour colour)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (ColourMatch::near (image.getPixelAt (x, y), colour, 12))
+                    return true;
+        return false;
+    };
+
+    EXPECT_TRUE (containsColour ({ 52, 10, 420, 26 }, juce::Colour (0xffffffff))) << "title";
+    EXPECT_TRUE (containsColour ({ 30, 424, 520, 18 }, juce::Colour (0xffcfd8e3))) << "cabinet heading";
+    EXPECT_FALSE (containsColour ({ 480, 10, 15, 40 }, juce::Colour (0xffffffff))) << "nothing white beside the title";
+}
+
+class AmpEditorCabinetTest : public AmpEditorBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("ostravel-editor-test");
+        ASSERT_TRUE (folder.createDirectory());
+        wav = folder.getChildFile ("Closet 2x12.wav");
+        juce::AudioBuffer<float> impulse (1, 256);
+        impulse.clear();
+        impulse.setSample (0, 0, 1.0f);
+        ASSERT_TRUE (test_support::TestWavFiles::write (wav, impulse, 48000.0));
+        editor = makeEditor ({});
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::StringArray statusLines() const
+    {
+        const auto labels = EditorProbe (*editor).all<juce::Label>();
+        return { labels[labels.size() - 3]->getText(), labels[labels.size() - 2]->getText() };
+    }
+
+    juce::File folder, wav;
+    std::unique_ptr<amp_ui::AmpEditorBase> editor;
+};
+
+TEST_F (AmpEditorCabinetTest, StatusLinesShowEachSlotsSourceAndRateFromTheFirstTick)
+{
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "", "" }));
+
+    editor->timerCallback();
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: 1x12 Open Ceramic (48000 Hz)" }));
+}
+
+TEST_F (AmpEditorCabinetTest, ChosenWavFileGoesToItsSlotAndShowsInItsStatusLine)
+{
+    editor->handleChosenFile (amp_dsp::DualIRLoader::B, wav);
+    editor->timerCallback();
+
+    EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), "Closet 2x12.wav");
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: Closet 2x12.wav (48000 Hz)" }));
+}
+
+TEST_F (AmpEditorCabinetTest, CancelledChooserFolderOrMissingFileChangesNothing)
+{
+    editor->handleChosenFile (amp_dsp::DualIRLoader::A, wav);
+    editor->timerCallback();
+    const auto before = statusLines();
+
+    const std::pair<const char*, juce::File> results[] { { "cancelled", juce::File() },
+                                                         { "folder", folder },
+                                                         { "missing file", folder.getChildFile ("gone.wav") } };
+    for (const auto& [what, result] : results)
+    {
+        editor->handleChosenFile (amp_dsp::DualIRLoader::A, result);
+        editor->handleChosenFile (amp_dsp::DualIRLoader::B, result);
+        editor->timerCallback();
+
+        EXPECT_EQ (statusLines(), before) << what;
+        EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::A), "Closet 2x12.wav") << what;
+        EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), "1x12 Open Ceramic") << what;
+    }
+}
+
+} // namespace
