@@ -9,7 +9,7 @@ DEMO_OUTPUT := build/demo/demo_through_ostravel.wav
 FUZZ_DIR     := build/fuzz
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build test demo app bench fuzz
+.PHONY: all deps configure build test test-tsan demo app bench fuzz
 
 all: build
 
@@ -24,6 +24,15 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The cabinet loader's tests under ThreadSanitizer, in their own build.
+TSAN_DIR    := build/tsan
+TSAN_TESTS  := DualIRLoader.*:StockCabinet.*
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_TSAN=ON -DOSTRAVEL_BENCHMARKS=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target ostravel_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_DIR)/bin/ostravel_tests --gtest_filter='$(TSAN_TESTS)'
 
 demo: build
 	@mkdir -p $(dir $(DEMO_OUTPUT))

@@ -37,8 +37,10 @@ namespace
 
     /** Windowed-sinc conversion from fileRate to targetRate (Kaiser-style window over 32 input
         samples either side); the cutoff sits at 0.96 of the lower Nyquist frequency, and each
-        channel comes out mean-free, so that a changed length does not leave a DC step behind. */
-    juce::AudioBuffer<float> resample (const juce::AudioBuffer<float>& input, double fileRate, double targetRate)
+        channel comes out mean-free, so that a changed length does not leave a DC step behind.
+        Long files take seconds: the worker's exit request cuts the work short (empty result). */
+    juce::AudioBuffer<float> resample (const juce::AudioBuffer<float>& input, double fileRate, double targetRate,
+                                       const juce::Thread& worker)
     {
         const auto inputLength = input.getNumSamples();
         const auto ratio = targetRate / fileRate;
@@ -57,6 +59,9 @@ namespace
 
             for (int j = 0; j < outputLength; ++j)
             {
+                if (worker.threadShouldExit())
+                    return {};
+
                 const auto x = j / ratio;
                 const auto centre = (int) std::floor (x);
                 auto acc = 0.0;
@@ -419,9 +424,9 @@ bool DualIRLoader::handOver (SlotState& slot, Impulse& impulse)
     }
 
     auto converted = std::abs (impulse.sampleRate - targetRate) < 0.5 ? std::move (impulse.buffer)
-                                                                      : resample (impulse.buffer, impulse.sampleRate, targetRate);
+                                                                      : resample (impulse.buffer, impulse.sampleRate, targetRate, *this);
 
-    if (! claimSpare (slot))
+    if (threadShouldExit() || ! claimSpare (slot))
         return false;
 
     const std::lock_guard<std::mutex> installLock (installMutex);

@@ -599,6 +599,43 @@ TEST (DualIRLoader, ProcessingAllocatesNothingWhileSwitchingAndCrossfading)
     }
 }
 
+TEST (DualIRLoader, StopsPromptlyWhileALoadWaitsForACrossfadeOrConverts)
+{
+    TempFolder temp;
+    const auto longFile = temp.file ("long.wav");
+    ASSERT_TRUE (TestWavFiles::write (longFile, noise (2, 2 * 8000, 15), 8000.0, 32));
+
+    const std::function<void (DualIRLoader&)> busyWorkers[] {
+        [] (DualIRLoader& loader) // a crossfade that nobody finishes holds the next load back
+        {
+            loader.setStock (DualIRLoader::A, 0);
+            prepare (loader, 48000.0);
+            ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+            settle (loader);
+            loader.setStock (DualIRLoader::A, 1);
+            ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+            render (loader, silence (2, 256));
+            loader.setStock (DualIRLoader::A, 2);
+        },
+        [&longFile] (DualIRLoader& loader) // two seconds at 8 kHz become 384000 samples at 192 kHz
+        {
+            prepare (loader, 192000.0);
+            loader.loadFile (DualIRLoader::A, longFile);
+        },
+    };
+
+    for (const auto& busy : busyWorkers)
+    {
+        auto loader = std::make_unique<DualIRLoader> (testStockImpulse);
+        busy (*loader);
+        EXPECT_FALSE (loader->waitUntilLoaded (200)) << "the worker is still busy with the load";
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        loader.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    }
+}
+
 TEST (DualIRLoader, LoadsWhileAnotherThreadProcesses)
 {
     TempFolder temp;
