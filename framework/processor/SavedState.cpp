@@ -1,6 +1,7 @@
 #include "framework/processor/SavedState.h"
 
 #include "framework/processor/StrictNumber.h"
+#include "framework/processor/XmlTextGuard.h"
 
 namespace amp_ui
 {
@@ -14,9 +15,8 @@ namespace
     constexpr juce::uint32 binaryXmlMagic = 0x21324356;
     constexpr int binaryXmlHeaderSize = 8;
 
-    /** JUCE's XML parser walks past the end of text that is not valid UTF-8, so the text part of
-        the block is checked before it is handed over. */
-    bool holdsValidText (const void* data, int sizeInBytes)
+    /** The text part of the block, as far as the header vouches for it, must be fit for the parser. */
+    bool holdsParsableText (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= binaryXmlHeaderSize || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
             return false;
@@ -26,7 +26,7 @@ namespace
             return false;
 
         const auto* text = static_cast<const char*> (data) + binaryXmlHeaderSize;
-        return juce::CharPointer_UTF8::isValidString (text, juce::jmin (declaredLength, sizeInBytes - binaryXmlHeaderSize));
+        return XmlTextGuard::isSafeToParse (text, juce::jmin (declaredLength, sizeInBytes - binaryXmlHeaderSize));
     }
 
     /** Every parameter ends up with one PARAM child holding a finite value within its range: a
@@ -69,7 +69,7 @@ namespace
 SavedState SavedState::read (const void* data, int sizeInBytes, const juce::AudioProcessorValueTreeState& parameters)
 {
     SavedState state;
-    if (! holdsValidText (data, sizeInBytes))
+    if (! holdsParsableText (data, sizeInBytes))
         return state;
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);

@@ -1,0 +1,176 @@
+#include "framework/processor/XmlTextGuard.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace amp_ui
+{
+
+namespace
+{
+    /** A cursor over the text that never moves past its end. */
+    class Scanner
+    {
+    public:
+        Scanner (const char* textToScan, std::size_t numBytes) : position (textToScan), end (textToScan + numBytes) {}
+
+        bool atEnd() const noexcept { return position >= end; }
+        char peek (std::size_t ahead = 0) const noexcept { return position + ahead < end ? position[ahead] : '\0'; }
+        void advance (std::size_t count = 1) noexcept { position += juce::jmin (count, (std::size_t) (end - position)); }
+
+        bool startsWith (const char* prefix) const noexcept
+        {
+            const auto length = std::strlen (prefix);
+            return (std::size_t) (end - position) >= length && std::memcmp (position, prefix, length) == 0;
+        }
+
+        /** Moves just past the next occurrence of the marker; false when there is none. */
+        bool skipPast (const char* marker) noexcept
+        {
+            for (; ! atEnd(); advance())
+                if (startsWith (marker))
+                {
+                    advance (std::strlen (marker));
+                    return true;
+                }
+
+            return false;
+        }
+
+        void skipWhitespace() noexcept
+        {
+            while (! atEnd() && isWhitespace (peek()))
+                advance();
+        }
+
+        /** A name of the characters the parser takes for identifiers; false when there is none. */
+        bool skipName() noexcept
+        {
+            const auto* start = position;
+            while (! atEnd() && isNameCharacter (peek()))
+                advance();
+
+            return position != start;
+        }
+
+        static bool isWhitespace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    private:
+        static bool isNameCharacter (char c) noexcept
+        {
+            const auto byte = (unsigned char) c;
+            return byte >= 0x80 || std::isalnum (byte) || c == '_' || c == '-' || c == ':' || c == '.';
+        }
+
+        const char* position;
+        const char* end;
+    };
+
+    bool hasOnlyXmlCharacters (const char* text, std::size_t numBytes) noexcept
+    {
+        for (std::size_t i = 0; i < numBytes; ++i)
+        {
+            const auto byte = (unsigned char) text[i];
+            if (byte < 0x20 && ! Scanner::isWhitespace ((char) byte))
+                return false;
+        }
+
+        return true;
+    }
+
+    /** From just after '<' and the name: name="value" pairs, then '>' or "/>". */
+    bool skipTagBody (Scanner& scanner) noexcept
+    {
+        for (;;)
+        {
+            scanner.skipWhitespace();
+
+            if (scanner.startsWith ("/>"))
+            {
+                scanner.advance (2);
+                return true;
+            }
+
+            if (scanner.peek() == '>')
+            {
+                scanner.advance();
+                return true;
+            }
+
+            if (! scanner.skipName())
+                return false;
+
+            scanner.skipWhitespace();
+            if (scanner.peek() != '=')
+                return false;
+
+            scanner.advance();
+            scanner.skipWhitespace();
+
+            const auto quote = scanner.peek();
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            scanner.advance();
+            const char closingQuote[] { quote, '\0' };
+            if (! scanner.skipPast (closingQuote))
+                return false;
+        }
+    }
+
+    bool skipMarkup (Scanner& scanner) noexcept
+    {
+        if (scanner.startsWith ("<?"))
+            return scanner.skipPast ("?>");
+
+        if (scanner.startsWith ("<!--"))
+            return scanner.skipPast ("-->");
+
+        if (scanner.startsWith ("<!"))
+            return false;  // document types and their entities, CDATA: nothing a state holds
+
+        if (scanner.startsWith ("</"))
+        {
+            scanner.advance (2);
+            if (! scanner.skipName())
+                return false;
+
+            scanner.skipWhitespace();
+            if (scanner.peek() != '>')
+                return false;
+
+            scanner.advance();
+            return true;
+        }
+
+        scanner.advance();
+        return scanner.skipName() && skipTagBody (scanner);
+    }
+}
+
+bool XmlTextGuard::isSafeToParse (const char* text, int numBytes) noexcept
+{
+    if (text == nullptr || numBytes <= 0)
+        return false;
+
+    // The parser stops at the first zero byte, and so does the check.
+    const auto length = (std::size_t) (std::find (text, text + numBytes, '\0') - text);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) length) || ! hasOnlyXmlCharacters (text, length))
+        return false;
+
+    for (Scanner scanner (text, length); ! scanner.atEnd();)
+    {
+        if (scanner.peek() != '<')
+            scanner.advance();
+        else if (! skipMarkup (scanner))
+            return false;
+    }
+
+    return true;
+}
+
+} // namespace amp_ui
