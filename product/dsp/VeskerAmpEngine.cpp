@@ -143,6 +143,9 @@ const char* VeskerAmpEngine::getName() const
 void VeskerAmpEngine::forgetControlInputs() noexcept
 {
     lastGain = lastMaster = lastTopCut = std::numeric_limits<float>::quiet_NaN();
+
+    for (auto& circuit : channels)
+        circuit.appliedBass = circuit.appliedTreble = circuit.appliedTopCutHz = std::numeric_limits<double>::quiet_NaN();
 }
 
 void VeskerAmpEngine::advanceControls() noexcept
@@ -181,8 +184,18 @@ float VeskerAmpEngine::processSample (ChannelCircuit& circuit, float input) noex
 {
     const double h = controls.channelMix;
 
-    circuit.toneStack.setPositions (controls.bass, 0.5, controls.treble);
-    circuit.topCut.setCutoff (controls.topCutHz, 22000.0);
+    if (controls.bass != circuit.appliedBass || controls.treble != circuit.appliedTreble)
+    {
+        circuit.appliedBass = controls.bass;
+        circuit.appliedTreble = controls.treble;
+        circuit.toneStack.setPositions (controls.bass, 0.5, controls.treble);
+    }
+
+    if (controls.topCutHz != circuit.appliedTopCutHz)
+    {
+        circuit.appliedTopCutHz = controls.topCutHz;
+        circuit.topCut.setCutoff (controls.topCutHz, 22000.0);
+    }
 
     const double v = input * controls.drive;
     double mixed = 0.0;

@@ -66,6 +66,12 @@ private:
         wdf::WdfRcLowPass topCut { 100000.0, 4.7e-9 };
         wdf::WdfPowerStage powerStage;
         wdf::WdfRcHighPass dcBlocker { 22.0e-9, 1.0e6 };
+
+        // The controls last handed to the tone stack and the top cut; their setters run again only
+        // when one of these moves. NaN forces the next sample to hand them over.
+        double appliedBass = 0.0;
+        double appliedTreble = 0.0;
+        double appliedTopCutHz = 0.0;
     };
 
     /** Per-sample control values, shared by both channels. */

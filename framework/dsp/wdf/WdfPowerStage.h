@@ -8,6 +8,7 @@
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+#include "framework/dsp/wdf/kit/Tanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ public:
         diodePair.evaluate();
         const double gridVoltage = gridResistor.voltage();
 
-        const double saturated = std::tanh (2.2 * gridVoltage / std::max (supplyFactor * params.headroom, 0.2))
+        const double saturated = kit::tanh (2.2 * gridVoltage / std::max (supplyFactor * params.headroom, 0.2))
                                  * supplyFactor * params.headroom;
         const double y = outputLowPass.process (outputHighPass.process (saturated));
 

@@ -7,6 +7,7 @@
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+#include "framework/dsp/wdf/kit/Tanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,11 +69,12 @@ public:
         const double offset = s == 1.0 ? unitSupplyOffset : silentGridOffset (positive);
 
         if (u >= 0.0)
-            return offset - positive * std::tanh (params.slope * u / positive);
+            return offset - positive * kit::tanh (params.slope * u / positive);
 
         const double negative = s * params.negativeLimit;
         const double w = 0.85 * params.slope * (-u) / negative;
-        return offset + negative * w / std::pow (1.0 + std::pow (w, 2.2), 0.45454545454545453);
+        // w (1 + w^2.2)^(-1 / 2.2) through exp and log, which together cost less than the two pows.
+        return offset + negative * w * std::exp (-0.45454545454545453 * std::log (1.0 + std::exp (2.2 * std::log (w))));
     }
 
 private:
@@ -85,7 +87,7 @@ private:
     using GridNetwork = kit::ParallelAdaptor<double, Resistor, Capacitor>;
     using GridNode = kit::ParallelAdaptor<double, InputBranch, GridNetwork>;
 
-    double silentGridOffset (double positive) const noexcept { return positive * std::tanh (params.slope * params.biasOffset / positive); }
+    double silentGridOffset (double positive) const noexcept { return positive * kit::tanh (params.slope * params.biasOffset / positive); }
 
     Params params;
     double sampleRate = 48000.0;
