@@ -56,9 +56,13 @@ public:
 
         const double fb = feedbackHighPass.process (previousOutput);
         const double feedback = params.feedbackAmount;
+        // The reciprocals depend on the previous sample only, so their divisions overlap the
+        // work that brings x, instead of following it.
+        const double inverseSupply = 1.0 / std::max (supplyFactor, 0.45);
+        const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
         const double q = std::clamp (((1.0 + 0.65 * feedback) * params.drive * x
                                       - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb))
-                                         / std::max (supplyFactor, 0.45),
+                                         * inverseSupply,
                                      -16.0,
                                      16.0);
         const double absQ = std::abs (q);
@@ -66,7 +70,7 @@ public:
         diodePair.evaluate();
         const double gridVoltage = gridResistor.voltage();
 
-        const double saturated = kit::tanh (2.2 * gridVoltage / std::max (supplyFactor * params.headroom, 0.2))
+        const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
                                  * supplyFactor * params.headroom;
         const double y = outputLowPass.process (outputHighPass.process (saturated));
 

@@ -65,16 +65,10 @@ public:
     double transferCurve (double u, double supplyScale) const noexcept
     {
         const double s = std::clamp (supplyScale, 0.55, 1.15);
-        const double positive = s * params.positiveLimit;
-        const double offset = s == 1.0 ? unitSupplyOffset : silentGridOffset (positive);
+        if (s == 1.0)
+            return curve (u, unitSupplyShape);
 
-        if (u >= 0.0)
-            return offset - positive * kit::tanh (params.slope * u / positive);
-
-        const double negative = s * params.negativeLimit;
-        const double w = 0.85 * params.slope * (-u) / negative;
-        // w (1 + w^2.2)^(-1 / 2.2) through exp and log, which together cost less than the two pows.
-        return offset + negative * w * std::exp (-0.45454545454545453 * std::log (1.0 + std::exp (2.2 * std::log (w))));
+        return curve (u, shapeFor (s));
     }
 
 private:
@@ -87,7 +81,37 @@ private:
     using GridNetwork = kit::ParallelAdaptor<double, Resistor, Capacitor>;
     using GridNode = kit::ParallelAdaptor<double, InputBranch, GridNetwork>;
 
-    double silentGridOffset (double positive) const noexcept { return positive * kit::tanh (params.slope * params.biasOffset / positive); }
+    /** The curve's constants at one supply scale, the divisions done ahead of the samples. */
+    struct CurveShape
+    {
+        double positive = 1.0; // the two limits
+        double negative = 1.0;
+        double positiveGain = 1.0; // slope / positive
+        double negativeGain = 1.0; // 0.85 slope / negative
+        double offset = 0.0;
+    };
+
+    CurveShape shapeFor (double s) const noexcept
+    {
+        CurveShape shape;
+        shape.positive = s * params.positiveLimit;
+        shape.negative = s * params.negativeLimit;
+        shape.positiveGain = params.slope / shape.positive;
+        shape.negativeGain = 0.85 * params.slope / shape.negative;
+        // Through the same expression as the curve itself, so that a silent grid gives exactly 0.
+        shape.offset = shape.positive * kit::tanh (params.biasOffset * shape.positiveGain);
+        return shape;
+    }
+
+    static double curve (double u, const CurveShape& shape) noexcept
+    {
+        if (u >= 0.0)
+            return shape.offset - shape.positive * kit::tanh (u * shape.positiveGain);
+
+        // w (1 + w^2.2)^(-1 / 2.2) through exp and log, which together cost less than the two pows.
+        const double w = -u * shape.negativeGain;
+        return shape.offset + shape.negative * w * std::exp (-0.45454545454545453 * std::log (1.0 + std::exp (2.2 * std::log (w))));
+    }
 
     Params params;
     double sampleRate = 48000.0;
@@ -101,6 +125,6 @@ private:
     kit::Diode<double, GridNode> diode { gridNode, 1.0e-9, 0.11 };
     WdfRcHighPass emphasis { 22.0e-9, 1.0e6 };
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
-    double unitSupplyOffset = 0.0; // the offset at a supply scale of 1, the only one the engine uses
+    CurveShape unitSupplyShape; // at a supply scale of 1, the only one the engine uses
 };
 } // namespace amp_dsp::wdf
