@@ -85,9 +85,16 @@ private:
         double channelMix = 0.0; // 0 pentode to 1 dual triode
     };
 
+    /** Samples are taken in chunks of this many: the controls for a chunk first, then each stage
+        over the whole chunk in signal order. A stage needs only its own past and the previous
+        stage's present, so this computes exactly what sample after sample would, while the
+        processor overlaps one sample's curve with the next sample's circuit solve. */
+    static constexpr size_t chunkSize = 64;
+
     void advanceControls() noexcept;
     void forgetControlInputs() noexcept;
-    float processSample (ChannelCircuit& circuit, float input) noexcept;
+    /** Runs samples [from, to) of the current chunk through one channel's circuit, in place. */
+    void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
 
     double sampleRate = 48000.0;
     std::array<ChannelCircuit, 2> channels;
@@ -95,6 +102,7 @@ private:
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, NumParams> smoothers;
 
     Controls controls;
+    std::array<Controls, chunkSize> chunkControls;
     // The smoothed values the costly control laws were last computed from; while a smoother rests
     // they are not computed again.
     float lastGain = 0.0f;
