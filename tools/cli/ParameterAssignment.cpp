@@ -99,4 +99,17 @@ void ParameterAssignment::apply() const
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
+juce::Result ParameterAssignment::applyAll (const juce::StringArray& texts, juce::AudioProcessor& processor)
+{
+    for (const auto& text : texts)
+    {
+        ParameterAssignment assignment;
+        if (const auto parsed = parse (text, processor, assignment); parsed.failed())
+            return parsed;
+        assignment.apply();
+    }
+
+    return juce::Result::ok();
+}
+
 } // namespace ostravel_cli

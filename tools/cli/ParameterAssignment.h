@@ -16,6 +16,9 @@ public:
     /** Sets the parameter, notifying the processor as a host would. */
     void apply() const;
 
+    /** Parses and applies each text in order, stopping at the first that is wrong. */
+    static juce::Result applyAll (const juce::StringArray& texts, juce::AudioProcessor& processor);
+
 private:
     juce::RangedAudioParameter* parameter = nullptr;
     float plainValue = 0.0f;

@@ -83,13 +83,8 @@ namespace
             if (const auto restored = StateFile::restore (processor, options.stateToRestore); restored.failed())
                 return restored;
 
-        for (const auto& text : options.assignments)
-        {
-            ParameterAssignment assignment;
-            if (const auto parsed = ParameterAssignment::parse (text, processor, assignment); parsed.failed())
-                return parsed;
-            assignment.apply();
-        }
+        if (const auto assigned = ParameterAssignment::applyAll (options.assignments, processor); assigned.failed())
+            return assigned;
 
         const std::pair<amp_dsp::DualIRLoader::Slot, juce::File> impulses[] { { amp_dsp::DualIRLoader::A, options.impulseA },
                                                                              { amp_dsp::DualIRLoader::B, options.impulseB } };

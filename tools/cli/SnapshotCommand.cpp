@@ -72,13 +72,8 @@ namespace
             if (const auto restored = StateFile::restore (processor, options.state); restored.failed())
                 return restored;
 
-        for (const auto& text : options.assignments)
-        {
-            ParameterAssignment assignment;
-            if (const auto parsed = ParameterAssignment::parse (text, processor, assignment); parsed.failed())
-                return parsed;
-            assignment.apply();
-        }
+        if (const auto assigned = ParameterAssignment::applyAll (options.assignments, processor); assigned.failed())
+            return assigned;
 
         processor.engineMeter.store (options.meterDb);
 
