@@ -182,6 +182,9 @@ void VeskerAmpEngine::advanceControls() noexcept
 
 void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
+    if (from == to)
+        return;
+
     std::array<double, chunkSize> drive {};
     std::array<double, chunkSize> pentode {};
     std::array<double, chunkSize> triode {};
@@ -190,17 +193,36 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
     for (size_t i = from; i < to; ++i)
         drive[i] = data[i] * chunkControls[i].drive;
 
-    for (size_t i = from; i < to; ++i)
-        if (chunkControls[i].channelMix < 0.999)
-            pentode[i] = circuit.pentode.process (drive[i], 1.0);
+    // Outside the channel switch's ramp only one preamp runs, on every sample: the stages can
+    // then take the run as a block.
+    const bool pentodeOnly = chunkControls[from].channelMix == 0.0 && chunkControls[to - 1].channelMix == 0.0;
+    const bool dualTriodeOnly = chunkControls[from].channelMix == 1.0 && chunkControls[to - 1].channelMix == 1.0;
+    const size_t length = to - from;
 
-    for (size_t i = from; i < to; ++i)
-        if (chunkControls[i].channelMix > 0.001)
-            triode[i] = circuit.firstTriode.process (drive[i], 1.0);
+    if (pentodeOnly)
+    {
+        circuit.pentode.process (drive.data() + from, pentode.data() + from, length, 1.0);
+    }
+    else if (dualTriodeOnly)
+    {
+        circuit.firstTriode.process (drive.data() + from, triode.data() + from, length, 1.0);
+        for (size_t i = from; i < to; ++i)
+            triode[i] *= 1.35;
+        circuit.secondTriode.process (triode.data() + from, triode.data() + from, length, 1.0);
+    }
+    else
+    {
+        for (size_t i = from; i < to; ++i)
+        {
+            const double h = chunkControls[i].channelMix;
 
-    for (size_t i = from; i < to; ++i)
-        if (chunkControls[i].channelMix > 0.001)
-            triode[i] = circuit.secondTriode.process (1.35 * triode[i], 1.0);
+            if (h < 0.999)
+                pentode[i] = circuit.pentode.process (drive[i], 1.0);
+
+            if (h > 0.001)
+                triode[i] = circuit.secondTriode.process (1.35 * circuit.firstTriode.process (drive[i], 1.0), 1.0);
+        }
+    }
 
     for (size_t i = from; i < to; ++i)
     {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace amp_dsp::wdf
 {
@@ -45,18 +46,19 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double process (double x, double supplyScale) noexcept
+    double process (double x, double supplyScale) noexcept { return shapeGrid (solveGrid (x), supplyScale); }
+
+    /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
+        may be in). The grid circuit runs over all samples first and the curve after it:
+        the curve feeds nothing back, so the results are the same, and its costly maths for one
+        sample no longer waits for the next sample's circuit solve. */
+    void process (const double* in, double* out, size_t numSamples, double supplyScale) noexcept
     {
-        if (! std::isfinite (x))
-            x = 0.0;
+        for (size_t i = 0; i < numSamples; ++i)
+            out[i] = solveGrid (in[i]);
 
-        input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
-        diode.evaluate();
-        const double gridVoltage = grid.voltage();
-
-        const double u = params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
-        const double y = outputHighPass.process (transferCurve (u, supplyScale));
-        return std::isfinite (y) ? y : 0.0;
+        for (size_t i = 0; i < numSamples; ++i)
+            out[i] = shapeGrid (out[i], supplyScale);
     }
 
     /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
@@ -90,6 +92,26 @@ private:
         double negativeGain = 1.0; // 0.85 slope / negative
         double offset = 0.0;
     };
+
+    /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
+    double solveGrid (double x) noexcept
+    {
+        if (! std::isfinite (x))
+            x = 0.0;
+
+        input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
+        diode.evaluate();
+        const double gridVoltage = grid.voltage();
+
+        return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
+    }
+
+    /** The curve and the output coupling for the curve's input u. */
+    double shapeGrid (double u, double supplyScale) noexcept
+    {
+        const double y = outputHighPass.process (transferCurve (u, supplyScale));
+        return std::isfinite (y) ? y : 0.0;
+    }
 
     CurveShape shapeFor (double s) const noexcept
     {
