@@ -60,11 +60,14 @@ public:
         // work that brings x, instead of following it.
         const double inverseSupply = 1.0 / std::max (supplyFactor, 0.45);
         const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
-        const double q = std::clamp (((1.0 + 0.65 * feedback) * params.drive * x
-                                      - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb))
-                                         * inverseSupply,
-                                     -16.0,
-                                     16.0);
+        double drive = (1.0 + 0.65 * feedback) * params.drive * x;
+
+        // Without feedback the term is a signed zero: skipping it keeps the output filters out of
+        // the chain that runs from one sample to the next.
+        if (feedback != 0.0)
+            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
+
+        const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
         const double absQ = std::abs (q);
         input.setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
         diodePair.evaluate();
