@@ -51,5 +51,5 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_FUZZ=ON -DOSTRAVEL_BENCHMARKS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target ostravel_state_fuzzer
 	@mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
 		-artifact_prefix=tests/fuzz/regressions/ $(FUZZ_DIR)/corpus tests/fuzz/corpus
