@@ -143,6 +143,9 @@ const char* VeskerAmpEngine::getName() const
 void VeskerAmpEngine::forgetControlInputs() noexcept
 {
     lastGain = lastMaster = lastTopCut = std::numeric_limits<float>::quiet_NaN();
+
+    for (auto& circuit : channels)
+        circuit.appliedBass = circuit.appliedTreble = circuit.appliedTopCutHz = std::numeric_limits<double>::quiet_NaN();
 }
 
 void VeskerAmpEngine::advanceControls() noexcept
@@ -177,37 +180,92 @@ void VeskerAmpEngine::advanceControls() noexcept
     controls.channelMix = channel;
 }
 
-float VeskerAmpEngine::processSample (ChannelCircuit& circuit, float input) noexcept
+void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
-    const double h = controls.channelMix;
+    if (from == to)
+        return;
 
-    circuit.toneStack.setPositions (controls.bass, 0.5, controls.treble);
-    circuit.topCut.setCutoff (controls.topCutHz, 22000.0);
+    std::array<double, chunkSize> drive {};
+    std::array<double, chunkSize> pentode {};
+    std::array<double, chunkSize> triode {};
+    std::array<double, chunkSize> level {};
 
-    const double v = input * controls.drive;
-    double mixed = 0.0;
+    for (size_t i = from; i < to; ++i)
+        drive[i] = data[i] * chunkControls[i].drive;
 
-    if (h < 0.999)
+    // Outside the channel switch's ramp only one preamp runs, on every sample: the stages can
+    // then take the run as a block.
+    const bool pentodeOnly = chunkControls[from].channelMix == 0.0 && chunkControls[to - 1].channelMix == 0.0;
+    const bool dualTriodeOnly = chunkControls[from].channelMix == 1.0 && chunkControls[to - 1].channelMix == 1.0;
+    const size_t length = to - from;
+
+    if (pentodeOnly)
     {
-        const double p = circuit.pentode.process (v, 1.0);
-        const double t = circuit.toneStack.process (p);
-        mixed = (0.55 * t + 0.45 * p) * (1.0 - h);
+        circuit.pentode.process (drive.data() + from, pentode.data() + from, length, 1.0);
+    }
+    else if (dualTriodeOnly)
+    {
+        circuit.firstTriode.process (drive.data() + from, triode.data() + from, length, 1.0);
+        for (size_t i = from; i < to; ++i)
+            triode[i] *= 1.35;
+        circuit.secondTriode.process (triode.data() + from, triode.data() + from, length, 1.0);
+    }
+    else
+    {
+        for (size_t i = from; i < to; ++i)
+        {
+            const double h = chunkControls[i].channelMix;
+
+            if (h < 0.999)
+                pentode[i] = circuit.pentode.process (drive[i], 1.0);
+
+            if (h > 0.001)
+                triode[i] = circuit.secondTriode.process (1.35 * circuit.firstTriode.process (drive[i], 1.0), 1.0);
+        }
     }
 
-    // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
-    if (h > 0.001)
+    for (size_t i = from; i < to; ++i)
     {
-        const double r = circuit.firstTriode.process (v, 1.0);
-        const double s = circuit.secondTriode.process (1.35 * r, 1.0);
-        const double t = circuit.toneStack.process (s);
-        mixed = mixed + t * h;
+        const Controls& c = chunkControls[i];
+
+        if (c.bass != circuit.appliedBass || c.treble != circuit.appliedTreble)
+        {
+            circuit.appliedBass = c.bass;
+            circuit.appliedTreble = c.treble;
+            circuit.toneStack.setPositions (c.bass, 0.5, c.treble);
+        }
+
+        if (c.topCutHz != circuit.appliedTopCutHz)
+        {
+            circuit.appliedTopCutHz = c.topCutHz;
+            circuit.topCut.setCutoff (c.topCutHz, 22000.0);
+        }
+
+        const double h = c.channelMix;
+        double mixed = 0.0;
+
+        if (h < 0.999)
+        {
+            const double t = circuit.toneStack.process (pentode[i]);
+            mixed = (0.55 * t + 0.45 * pentode[i]) * (1.0 - h);
+        }
+
+        // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
+        if (h > 0.001)
+        {
+            const double t = circuit.toneStack.process (triode[i]);
+            mixed = mixed + t * h;
+        }
+
+        const double l = circuit.topCut.process (mixed * c.masterGain);
+        level[i] = std::isfinite (l) ? l : 0.0;
     }
 
-    double l = circuit.topCut.process (mixed * controls.masterGain);
-    if (! std::isfinite (l))
-        l = 0.0;
+    for (size_t i = from; i < to; ++i)
+        level[i] = circuit.powerStage.process (level[i]);
 
-    return static_cast<float> (circuit.dcBlocker.process (circuit.powerStage.process (l)));
+    for (size_t i = from; i < to; ++i)
+        data[i] = static_cast<float> (circuit.dcBlocker.process (level[i]));
 }
 
 void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
@@ -227,36 +285,47 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
         channelsInLockstep = false;
     }
 
-    for (size_t i = 0; i < numSamples; ++i)
+    for (size_t start = 0; start < numSamples; start += chunkSize)
     {
-        advanceControls();
+        const size_t length = std::min (chunkSize, numSamples - start);
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            advanceControls();
+            chunkControls[i] = controls;
+        }
 
         if (left == nullptr)
             continue;
 
+        float* const x0 = left + start;
+
         if (right == nullptr)
         {
-            left[i] = processSample (channels[0], left[i]);
+            processRun (channels[0], x0, 0, length);
             continue;
         }
 
-        const float x0 = left[i];
-        const float x1 = right[i];
+        float* const x1 = right + start;
+        size_t parted = 0;
 
         if (channelsInLockstep)
         {
-            if (sameSample (x0, x1))
-            {
-                left[i] = right[i] = processSample (channels[0], x0);
+            while (parted < length && sameSample (x0[parted], x1[parted]))
+                ++parted;
+
+            processRun (channels[0], x0, 0, parted);
+            std::copy (x0, x0 + parted, x1);
+
+            if (parted == length)
                 continue;
-            }
 
             channels[1] = channels[0];
             channelsInLockstep = false;
         }
 
-        left[i] = processSample (channels[0], x0);
-        right[i] = processSample (channels[1], x1);
+        processRun (channels[0], x0, parted, length);
+        processRun (channels[1], x1, parted, length);
     }
 }
 } // namespace amp_dsp

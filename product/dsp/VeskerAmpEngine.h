@@ -66,6 +66,12 @@ private:
         wdf::WdfRcLowPass topCut { 100000.0, 4.7e-9 };
         wdf::WdfPowerStage powerStage;
         wdf::WdfRcHighPass dcBlocker { 22.0e-9, 1.0e6 };
+
+        // The controls last handed to the tone stack and the top cut; their setters run again only
+        // when one of these moves. NaN forces the next sample to hand them over.
+        double appliedBass = 0.0;
+        double appliedTreble = 0.0;
+        double appliedTopCutHz = 0.0;
     };
 
     /** Per-sample control values, shared by both channels. */
@@ -79,9 +85,16 @@ private:
         double channelMix = 0.0; // 0 pentode to 1 dual triode
     };
 
+    /** Samples are taken in chunks of this many: the controls for a chunk first, then each stage
+        over the whole chunk in signal order. A stage needs only its own past and the previous
+        stage's present, so this computes exactly what sample after sample would, while the
+        processor overlaps one sample's curve with the next sample's circuit solve. */
+    static constexpr size_t chunkSize = 64;
+
     void advanceControls() noexcept;
     void forgetControlInputs() noexcept;
-    float processSample (ChannelCircuit& circuit, float input) noexcept;
+    /** Runs samples [from, to) of the current chunk through one channel's circuit, in place. */
+    void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
 
     double sampleRate = 48000.0;
     std::array<ChannelCircuit, 2> channels;
@@ -89,6 +102,7 @@ private:
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, NumParams> smoothers;
 
     Controls controls;
+    std::array<Controls, chunkSize> chunkControls;
     // The smoothed values the costly control laws were last computed from; while a smoother rests
     // they are not computed again.
     float lastGain = 0.0f;

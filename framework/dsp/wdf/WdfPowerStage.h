@@ -8,6 +8,7 @@
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+#include "framework/dsp/wdf/kit/Tanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,17 +56,24 @@ public:
 
         const double fb = feedbackHighPass.process (previousOutput);
         const double feedback = params.feedbackAmount;
-        const double q = std::clamp (((1.0 + 0.65 * feedback) * params.drive * x
-                                      - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb))
-                                         / std::max (supplyFactor, 0.45),
-                                     -16.0,
-                                     16.0);
+        // The reciprocals depend on the previous sample only, so their divisions overlap the
+        // work that brings x, instead of following it.
+        const double inverseSupply = 1.0 / std::max (supplyFactor, 0.45);
+        const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
+        double drive = (1.0 + 0.65 * feedback) * params.drive * x;
+
+        // Without feedback the term is a signed zero: skipping it keeps the output filters out of
+        // the chain that runs from one sample to the next.
+        if (feedback != 0.0)
+            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
+
+        const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
         const double absQ = std::abs (q);
         input.setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
         diodePair.evaluate();
         const double gridVoltage = gridResistor.voltage();
 
-        const double saturated = std::tanh (2.2 * gridVoltage / std::max (supplyFactor * params.headroom, 0.2))
+        const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
                                  * supplyFactor * params.headroom;
         const double y = outputLowPass.process (outputHighPass.process (saturated));
 

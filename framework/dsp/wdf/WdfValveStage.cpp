@@ -6,7 +6,7 @@ WdfValveStage::WdfValveStage() noexcept
 {
     outputHighPass.setCutoff (18.0, 100000.0);
     emphasis.setCutoff (140.0, 100000.0);
-    unitSupplyOffset = silentGridOffset (params.positiveLimit);
+    unitSupplyShape = shapeFor (1.0);
 }
 
 void WdfValveStage::setParams (const Params& newParams) noexcept
@@ -18,7 +18,7 @@ void WdfValveStage::setParams (const Params& newParams) noexcept
     gridCapacitor.setCapacitance (std::max (params.gridCapacitance, 1.0e-11));
     outputHighPass.setCutoff (params.outputHighPassHz, 100000.0);
     emphasis.setCutoff (params.emphasisHighPassHz, 100000.0);
-    unitSupplyOffset = silentGridOffset (params.positiveLimit);
+    unitSupplyShape = shapeFor (1.0);
 }
 
 void WdfValveStage::prepare (double newSampleRate) noexcept

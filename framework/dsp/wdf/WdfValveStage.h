@@ -7,9 +7,11 @@
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+#include "framework/dsp/wdf/kit/Tanh.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace amp_dsp::wdf
 {
@@ -44,18 +46,19 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double process (double x, double supplyScale) noexcept
+    double process (double x, double supplyScale) noexcept { return shapeGrid (solveGrid (x), supplyScale); }
+
+    /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
+        may be in). The grid circuit runs over all samples first and the curve after it:
+        the curve feeds nothing back, so the results are the same, and its costly maths for one
+        sample no longer waits for the next sample's circuit solve. */
+    void process (const double* in, double* out, size_t numSamples, double supplyScale) noexcept
     {
-        if (! std::isfinite (x))
-            x = 0.0;
+        for (size_t i = 0; i < numSamples; ++i)
+            out[i] = solveGrid (in[i]);
 
-        input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
-        diode.evaluate();
-        const double gridVoltage = grid.voltage();
-
-        const double u = params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
-        const double y = outputHighPass.process (transferCurve (u, supplyScale));
-        return std::isfinite (y) ? y : 0.0;
+        for (size_t i = 0; i < numSamples; ++i)
+            out[i] = shapeGrid (out[i], supplyScale);
     }
 
     /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
@@ -64,15 +67,10 @@ public:
     double transferCurve (double u, double supplyScale) const noexcept
     {
         const double s = std::clamp (supplyScale, 0.55, 1.15);
-        const double positive = s * params.positiveLimit;
-        const double offset = s == 1.0 ? unitSupplyOffset : silentGridOffset (positive);
+        if (s == 1.0)
+            return curve (u, unitSupplyShape);
 
-        if (u >= 0.0)
-            return offset - positive * std::tanh (params.slope * u / positive);
-
-        const double negative = s * params.negativeLimit;
-        const double w = 0.85 * params.slope * (-u) / negative;
-        return offset + negative * w / std::pow (1.0 + std::pow (w, 2.2), 0.45454545454545453);
+        return curve (u, shapeFor (s));
     }
 
 private:
@@ -85,7 +83,57 @@ private:
     using GridNetwork = kit::ParallelAdaptor<double, Resistor, Capacitor>;
     using GridNode = kit::ParallelAdaptor<double, InputBranch, GridNetwork>;
 
-    double silentGridOffset (double positive) const noexcept { return positive * std::tanh (params.slope * params.biasOffset / positive); }
+    /** The curve's constants at one supply scale, the divisions done ahead of the samples. */
+    struct CurveShape
+    {
+        double positive = 1.0; // the two limits
+        double negative = 1.0;
+        double positiveGain = 1.0; // slope / positive
+        double negativeGain = 1.0; // 0.85 slope / negative
+        double offset = 0.0;
+    };
+
+    /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
+    double solveGrid (double x) noexcept
+    {
+        if (! std::isfinite (x))
+            x = 0.0;
+
+        input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
+        diode.evaluate();
+        const double gridVoltage = grid.voltage();
+
+        return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
+    }
+
+    /** The curve and the output coupling for the curve's input u. */
+    double shapeGrid (double u, double supplyScale) noexcept
+    {
+        const double y = outputHighPass.process (transferCurve (u, supplyScale));
+        return std::isfinite (y) ? y : 0.0;
+    }
+
+    CurveShape shapeFor (double s) const noexcept
+    {
+        CurveShape shape;
+        shape.positive = s * params.positiveLimit;
+        shape.negative = s * params.negativeLimit;
+        shape.positiveGain = params.slope / shape.positive;
+        shape.negativeGain = 0.85 * params.slope / shape.negative;
+        // Through the same expression as the curve itself, so that a silent grid gives exactly 0.
+        shape.offset = shape.positive * kit::tanh (params.biasOffset * shape.positiveGain);
+        return shape;
+    }
+
+    static double curve (double u, const CurveShape& shape) noexcept
+    {
+        if (u >= 0.0)
+            return shape.offset - shape.positive * kit::tanh (u * shape.positiveGain);
+
+        // w (1 + w^2.2)^(-1 / 2.2) through exp and log, which together cost less than the two pows.
+        const double w = -u * shape.negativeGain;
+        return shape.offset + shape.negative * w * std::exp (-0.45454545454545453 * std::log (1.0 + std::exp (2.2 * std::log (w))));
+    }
 
     Params params;
     double sampleRate = 48000.0;
@@ -99,6 +147,6 @@ private:
     kit::Diode<double, GridNode> diode { gridNode, 1.0e-9, 0.11 };
     WdfRcHighPass emphasis { 22.0e-9, 1.0e6 };
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
-    double unitSupplyOffset = 0.0; // the offset at a supply scale of 1, the only one the engine uses
+    CurveShape unitSupplyShape; // at a supply scale of 1, the only one the engine uses
 };
 } // namespace amp_dsp::wdf

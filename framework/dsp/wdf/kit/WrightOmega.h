@@ -55,6 +55,8 @@ inline double wrightOmega (double x) noexcept
     if (x < wright_omega_table::fineStart)
         return y;
 
-    return y * (1.0 + x - std::log (y)) / (1.0 + y);
+    // The reciprocal needs only the guess, so its division runs alongside the logarithm.
+    const double inverse = 1.0 / (1.0 + y);
+    return y * (1.0 + x - std::log (y)) * inverse;
 }
 } // namespace amp_dsp::wdf::kit

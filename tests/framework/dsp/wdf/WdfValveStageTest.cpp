@@ -43,6 +43,34 @@ TEST (WdfValveStage, StaticCurveIsZeroForASilentGridInvertsAndTendsToItsShiftedL
     EXPECT_NEAR (stage.transferCurve (-1.0e9, 1.0), offset + p.negativeLimit, 1.0e-6);
 }
 
+TEST (WdfValveStage, BlockInPlaceGivesWhatSampleAfterSampleGives)
+{
+    WdfValveStage one;
+    WdfValveStage block;
+    for (auto* s : { &one, &block })
+        s->prepare (96000.0);
+
+    // Blocks of uneven lengths, loud enough to reach both halves of the curve and grid conduction,
+    // a supply below 1 in the middle one, and a NaN that both must treat as silence.
+    const int lengths[] = { 1, 37, 500, 64 };
+    const double supplies[] = { 1.0, 1.0, 0.8, 1.0 };
+    int n = 0;
+    for (int b = 0; b < 4; ++b)
+    {
+        double buffer[500];
+        double expected[500];
+        for (int i = 0; i < lengths[b]; ++i, ++n)
+        {
+            buffer[i] = n == 300 ? std::numeric_limits<double>::quiet_NaN() : 6.0 * guitarLike (n, 96000.0);
+            expected[i] = one.process (buffer[i], supplies[b]);
+        }
+
+        block.process (buffer, buffer, static_cast<size_t> (lengths[b]), supplies[b]);
+        for (int i = 0; i < lengths[b]; ++i)
+            ASSERT_EQ (buffer[i], expected[i]) << "block " << b << " sample " << i;
+    }
+}
+
 TEST (WdfValveStage, SupplyScaleIsHeldBetween055And115)
 {
     WdfValveStage stage;

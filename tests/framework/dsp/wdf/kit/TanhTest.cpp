@@ -1,0 +1,42 @@
+#include "framework/dsp/wdf/kit/Tanh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using amp_dsp::wdf::kit::tanh;
+
+/** tanh from its exponential definition in long double, (1 - e^-2|x|) / (1 + e^-2|x|) signed, with
+    e^-2|x| - 1 taken by expm1 so that small arguments keep their digits. */
+long double referenceTanh (long double x)
+{
+    const long double m = std::expm1 (-2.0L * std::abs (x));
+    return std::copysign (-m / (2.0L + m), x);
+}
+
+TEST (KitTanh, StaysWithinTwoUlpOfTheDefinitionOverBothSigns)
+{
+    // Across the switch at 0.5 and out to where the result rounds to 1.
+    for (double x = 1.0e-6; x < 25.0; x = x * 1.0007 + 1.0e-7)
+    {
+        for (double signedX : { x, -x })
+        {
+            const long double expected = referenceTanh (signedX);
+            const double ulp = std::nextafter (std::abs (static_cast<double> (expected)), 2.0) - std::abs (static_cast<double> (expected));
+            ASSERT_NEAR (tanh (signedX), static_cast<double> (expected), 2.0 * ulp) << "x = " << signedX;
+        }
+    }
+}
+
+TEST (KitTanh, KeepsZeroSaturatesAtOneAndPassesNaN)
+{
+    EXPECT_EQ (tanh (0.0), 0.0);
+    EXPECT_TRUE (std::signbit (tanh (-0.0)));
+    EXPECT_EQ (tanh (800.0), 1.0);
+    EXPECT_EQ (tanh (-std::numeric_limits<double>::infinity()), -1.0);
+    EXPECT_TRUE (std::isnan (tanh (std::numeric_limits<double>::quiet_NaN())));
+}
+} // namespace
