@@ -18,8 +18,6 @@ namespace
     const juce::Colour sectionTextColour { 0xff9aa5b1 };
     const juce::Colour sharedKnobTextColour { 0xffffffff };
 
-    const juce::StringArray stockCabinetNames { "1x12 Open Ceramic", "1x12 Open Alnico", "4x12 Closed Heavy" };
-
     juce::Rectangle<float> floatRect (float x, float y, float w, float h) { return { x, y, w, h }; }
 }
 
@@ -98,11 +96,11 @@ AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juc
     phaseInvertAttachment = std::make_unique<ButtonAttachment> (state, ParameterIDs::irPhaseInvert, phaseInvertButton);
 
     // Item IDs are the parameter's choice index + 1, as the attachments expect.
-    stockCabBoxA.addItemList (stockCabinetNames, 1);
+    stockCabBoxA.addItemList (AmpPluginProcessorBase::stockCabinetChoices(), 1);
     addAndMakeVisible (stockCabBoxA);
     stockCabAttachmentA = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::irAStock, stockCabBoxA);
 
-    stockCabBoxB.addItemList (stockCabinetNames, 1);
+    stockCabBoxB.addItemList (AmpPluginProcessorBase::stockCabinetChoices(), 1);
     addAndMakeVisible (stockCabBoxB);
     stockCabAttachmentB = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::irBStock, stockCabBoxB);
 

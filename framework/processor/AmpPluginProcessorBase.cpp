@@ -73,7 +73,7 @@ AmpPluginProcessorBase::~AmpPluginProcessorBase()
 
 void AmpPluginProcessorBase::addSharedParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    const juce::StringArray stockCabinets { "1x12 Open Ceramic", "1x12 Open Alnico", "4x12 Closed Heavy" };
+    const auto stockCabinets = stockCabinetChoices();
 
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::inputGain, 1 }, "Input Gain",
                                                              linearRange (-24.0f, 24.0f, 0.1f), 0.0f, withLabel ("dB")),
@@ -95,6 +95,11 @@ void AmpPluginProcessorBase::addSharedParameters (juce::AudioProcessorValueTreeS
                                                              rangeCentredOn (3000.0f, 18000.0f, 10.0f, 8000.0f), 12000.0f, withLabel ("Hz")),
                 std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::outputLevel, 1 }, "Output",
                                                              linearRange (-24.0f, 24.0f, 0.1f), 0.0f, withLabel ("dB")));
+}
+
+juce::StringArray AmpPluginProcessorBase::stockCabinetChoices()
+{
+    return { "1x12 Open Ceramic", "1x12 Open Alnico", "4x12 Closed Heavy" };
 }
 
 const juce::String AmpPluginProcessorBase::getName() const { return displayName; }

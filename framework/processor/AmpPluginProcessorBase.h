@@ -32,6 +32,9 @@ public:
     /** Appends the twelve shared parameters; a product calls this after adding its own. */
     static void addSharedParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
 
+    /** The texts of the stock-cabinet choices, in the order of the product's stock indices. */
+    static juce::StringArray stockCabinetChoices();
+
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
