@@ -3,6 +3,7 @@
 #include "tests/support/EditorProbe.h"
 #include "tests/support/TestAmpProcessor.h"
 #include "tests/support/TestWavFiles.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,7 @@ protected:
 
     float parameterValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
-    void setParameter (const char* id, float plainValue)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
+    void setParameter (const char* id, float plainValue) { test_support::setPlainValue (processor, id, plainValue); }
 
     test_support::TestAmpProcessor processor;
 };

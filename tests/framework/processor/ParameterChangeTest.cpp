@@ -1,5 +1,6 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TestAmpProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@ namespace
 {
 using test_support::TestAmpProcessor;
 using Slot = amp_dsp::DualIRLoader::Slot;
-
-void set (TestAmpProcessor& processor, const char* id, float plainValue)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
 
 void runMessageLoop() { test_support::dispatchPendingMessages(); }
 
@@ -30,7 +25,7 @@ struct LatencyWatcher : juce::AudioProcessorListener
 TEST (ParameterChange, StockCabinetChoiceShowsItsNameBeforeTheWorkerLoadsIt)
 {
     TestAmpProcessor processor;
-    set (processor, "ir_b_stock", 2.0f);
+    test_support::setPlainValue (processor, "ir_b_stock", 2.0f);
     EXPECT_EQ (processor.getIrLoader().getSourceName (Slot::B), "4x12 Closed Heavy");
 }
 
@@ -50,7 +45,7 @@ TEST (ParameterChange, OversamplingChangeReportsTheNewLatencyOnTheMessageThread)
     processor.addListener (&watcher);
     const auto before = processor.getLatencySamples();
 
-    set (processor, "os_mode", 1.0f);
+    test_support::setPlainValue (processor, "os_mode", 1.0f);
     EXPECT_EQ (processor.getLatencySamples(), before) << "nothing happens before the message thread runs";
     runMessageLoop();
 
@@ -61,7 +56,7 @@ TEST (ParameterChange, OversamplingChangeReportsTheNewLatencyOnTheMessageThread)
     runMessageLoop();
     EXPECT_EQ (watcher.latencyChanges, 1) << "an unchanged latency does not bother the host";
 
-    set (processor, "post_hpf", 150.0f);
+    test_support::setPlainValue (processor, "post_hpf", 150.0f);
     runMessageLoop();
     EXPECT_EQ (watcher.latencyChanges, 1);
     processor.removeListener (&watcher);
@@ -71,7 +66,7 @@ TEST (ParameterChange, CallbackQueuedBeforeDestructionDoesNothing)
 {
     auto processor = std::make_unique<TestAmpProcessor>();
     processor->prepareToPlay (48000.0, 512);
-    set (*processor, "os_factor", 2.0f);
+    test_support::setPlainValue (*processor, "os_factor", 2.0f);
     processor.reset();
     runMessageLoop();  // the queued latency update must find its processor gone and stay quiet
     SUCCEED();

@@ -1,5 +1,6 @@
 #include "framework/processor/PostStage.h"
 #include "tests/support/TestAmpProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,6 @@ using test_support::TestAmpProcessor;
 
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
-
-void setParameter (juce::AudioProcessor& processor, const char* id, float plainValue)
-{
-    auto& parameter = *dynamic_cast<TestAmpProcessor&> (processor).apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
 
 juce::AudioBuffer<float> tone (int channels, int samples, int offset = 0)
 {
@@ -85,7 +80,7 @@ TEST (SignalChain, ProcessesTwoChannelsAndLeavesFurtherBufferChannelsUntouched)
 TEST (SignalChain, WithoutAnEngineGoesFromTheGateStraightToTheCabinetsAndPostStage)
 {
     TestAmpProcessor processor (false);
-    setParameter (processor, "cab_bypass", 1.0f);
+    test_support::setPlainValue (processor, "cab_bypass", 1.0f);
     prepare (processor, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
 
     amp_ui::PostStage reference;
@@ -125,7 +120,7 @@ TEST (SignalChain, EmptyBlockStillRefreshesAndTakesUpAPendingSwitch)
     prepare (processor, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
     const auto updatesBefore = processor.engineParameterUpdates;
 
-    setParameter (processor, "os_factor", 2.0f);
+    test_support::setPlainValue (processor, "os_factor", 2.0f);
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
     processor.processBlock (empty, midi);

@@ -1,4 +1,5 @@
 #include "tests/support/TestAmpProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,6 @@ void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
 float plain (TestAmpProcessor& processor, const char* id)
 {
     return processor.apvts.getRawParameterValue (id)->load();
-}
-
-void set (TestAmpProcessor& processor, const char* id, float plainValue)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
 }
 
 TEST (StatePersistence, SavedBlockIsJucesBinaryXmlWithEmptyPathsAndTheDefaults)
@@ -68,9 +63,9 @@ TEST (StatePersistence, SavedBlockIsJucesBinaryXmlWithEmptyPathsAndTheDefaults)
 TEST (StatePersistence, RoundTripRestoresChangedParametersAndStockChoices)
 {
     TestAmpProcessor source;
-    set (source, "input_gain", 7.5f);
-    set (source, "ir_b_stock", 2.0f);
-    set (source, "cab_bypass", 1.0f);
+    test_support::setPlainValue (source, "input_gain", 7.5f);
+    test_support::setPlainValue (source, "ir_b_stock", 2.0f);
+    test_support::setPlainValue (source, "cab_bypass", 1.0f);
 
     TestAmpProcessor target;
     restore (target, saveState (source));
@@ -108,7 +103,7 @@ TEST (StatePersistence, BlocksThatAreNotAStateChangeNothing)
     for (const auto& [name, block] : cases)
     {
         TestAmpProcessor processor;
-        set (processor, "ir_a_stock", 2.0f);
+        test_support::setPlainValue (processor, "ir_a_stock", 2.0f);
         restore (processor, block);
         EXPECT_EQ (plain (processor, "input_gain"), 0.0f) << name;
         EXPECT_EQ (processor.getIrLoader().getSourceName (Slot::A), "4x12 Closed Heavy") << name;
@@ -118,8 +113,8 @@ TEST (StatePersistence, BlocksThatAreNotAStateChangeNothing)
 TEST (StatePersistence, HostileParameterValuesRestoreOnlyClampedValidNumbers)
 {
     TestAmpProcessor processor;
-    set (processor, "output_level", -3.0f);
-    set (processor, "gate_threshold", -50.0f);
+    test_support::setPlainValue (processor, "output_level", -3.0f);
+    test_support::setPlainValue (processor, "gate_threshold", -50.0f);
 
     restore (processor, blockFromXml (
         "<QUELLORN_STATE>"
@@ -141,7 +136,7 @@ TEST (StatePersistence, HostileParameterValuesRestoreOnlyClampedValidNumbers)
 TEST (StatePersistence, ParametersMissingFromAStateKeepTheirValues)
 {
     TestAmpProcessor processor;
-    set (processor, "output_level", -3.0f);
+    test_support::setPlainValue (processor, "output_level", -3.0f);
     restore (processor, blockFromXml ("<QUELLORN_STATE><PARAM id=\"input_gain\" value=\"5\"/></QUELLORN_STATE>"));
 
     EXPECT_EQ (plain (processor, "input_gain"), 5.0f);

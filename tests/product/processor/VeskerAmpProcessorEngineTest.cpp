@@ -1,5 +1,6 @@
 #include "product/dsp/VeskerAmpEngine.h"
 #include "product/processor/VeskerAmpProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ TEST (VeskerAmpProcessorEngine, KnobChangesReachTheEngineAtTheNextUpdate)
     for (const auto& c : cases)
     {
         ProcessorWithEngineAccess processor;
-        auto* parameter = processor.apvts.getParameter (c.id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.plainValue));
+        test_support::setPlainValue (processor, c.id, c.plainValue);
         processor.updateEngineParameters();
         EXPECT_EQ (processor.engine().getRawParameter (c.index), c.sent) << c.id << " at " << c.plainValue;
     }

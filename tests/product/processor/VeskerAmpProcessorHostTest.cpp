@@ -1,5 +1,6 @@
 #include "product/processor/VeskerAmpProcessor.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,6 @@ juce::AudioBuffer<float> render (VeskerAmpProcessor& processor, int blocks)
     return output;
 }
 
-void set (VeskerAmpProcessor& processor, const char* id, float plainValue)
-{
-    auto& parameter = *processor.apvts.getParameter (id);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
-
 TEST (VeskerAmpProcessorHost, ProcessBlockAllocatesNothingAfterPrepareEvenWhileSwitching)
 {
     VeskerAmpProcessor processor;
@@ -75,7 +70,7 @@ TEST (VeskerAmpProcessorHost, ProcessBlockAllocatesNothingAfterPrepareEvenWhileS
     for (int b = 0; b < 400; ++b)
     {
         if (b % 40 == 0)
-            set (processor, moves[b / 40].first, moves[b / 40].second);
+            test_support::setPlainValue (processor, moves[b / 40].first, moves[b / 40].second);
 
         fill (buffer, (juce::int64) b * blockSize);
         test_support::AllocationCounter counter;
@@ -118,13 +113,13 @@ TEST (VeskerAmpProcessorHost, RandomAutomationOfEveryParameterKeepsTheOutputFini
 TEST (VeskerAmpProcessorHost, SavedStateReproducesTheRenderedAudioSampleForSample)
 {
     VeskerAmpProcessor original;
-    set (original, "vesker_channel", 0.0f);
-    set (original, "vesker_gain", 8.5f);
-    set (original, "vesker_treble", 3.0f);
-    set (original, "ir_a_stock", 2.0f);
-    set (original, "ir_blend", 0.3f);
-    set (original, "post_hpf", 120.0f);
-    set (original, "output_level", -4.0f);
+    test_support::setPlainValue (original, "vesker_channel", 0.0f);
+    test_support::setPlainValue (original, "vesker_gain", 8.5f);
+    test_support::setPlainValue (original, "vesker_treble", 3.0f);
+    test_support::setPlainValue (original, "ir_a_stock", 2.0f);
+    test_support::setPlainValue (original, "ir_blend", 0.3f);
+    test_support::setPlainValue (original, "post_hpf", 120.0f);
+    test_support::setPlainValue (original, "output_level", -4.0f);
 
     juce::MemoryBlock state;
     original.getStateInformation (state);
