@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Prints framework/dsp/wdf/kit/WrightOmegaTable.h: the knots of the Wright omega first guess.
+"""Prints framework/dsp/wdf/kit/WrightOmegaTable.h: the pieces of the Wright omega function.
 
-omega(x) solves y + ln y = x. Each knot holds omega and h * omega' (omega' = omega / (1 + omega)),
-the two values a cubic Hermite piece needs at each end. The knots are solved here by Newton's
-method to full double precision; the C++ tests check every knot against their own solve.
+omega(x) solves y + ln y = x. Over [-8, 8) (steps of 1/4, where omega bends like exp x) and
+[8, 136) (steps of 2, where it is nearly x - ln x) each piece is a degree-6 polynomial in the
+position t in [0, 1] across the piece, fitted by weighted least squares at Chebyshev points so
+that its relative error stays below 4e-11. omega itself is solved here by Newton's method to full
+double precision; the C++ tests check the pieces against their own solve.
 Usage: python3 tools/wright_omega_table.py > framework/dsp/wdf/kit/WrightOmegaTable.h
 """
 import math
 
-FINE_START, FINE_STEP, FINE_PIECES = -8.0, 0.25, 64      # [-8, 8): omega bends like exp(x)
-COARSE_START, COARSE_STEP, COARSE_PIECES = 8.0, 2.0, 64  # [8, 136): omega is nearly x - ln x
+import numpy as np
+
+DEGREE = 6
+FINE_START, FINE_STEP, FINE_PIECES = -8.0, 0.25, 64
+COARSE_START, COARSE_STEP, COARSE_PIECES = 8.0, 2.0, 64
 
 
 def omega(x):
@@ -25,11 +30,19 @@ def omega(x):
     return y
 
 
-def knots(start, step, pieces):
+def piece_coefficients(start, step):
+    nodes = 4 * (DEGREE + 1)
+    t = 0.5 - 0.5 * np.cos((2.0 * np.arange(nodes) + 1.0) * np.pi / (2.0 * nodes))
+    t = np.concatenate(([0.0], t, [1.0]))
+    y = np.array([omega(start + step * ti) for ti in t])
+    return np.polynomial.polynomial.polyfit(t, y, DEGREE, w=1.0 / y)
+
+
+def pieces(start, step, count):
     rows = []
-    for i in range(pieces + 1):
-        y = omega(start + i * step)
-        rows.append("    { %s, %s }," % (repr(y), repr(step * y / (1.0 + y))))
+    for i in range(count):
+        c = piece_coefficients(start + i * step, step)
+        rows.append("    { { " + ", ".join(repr(float(v)) for v in c) + " } },")
     return "\n".join(rows)
 
 
@@ -39,23 +52,25 @@ print(f"""#pragma once
 
 namespace amp_dsp::wdf::kit::wright_omega_table
 {{
-struct Knot
+inline constexpr int degree = {DEGREE};
+
+/** omega across one piece: the sum of coefficients[k] t^k, t going from 0 to 1 over the piece. */
+struct Piece
 {{
-    double value;       // omega at the knot
-    double scaledSlope; // knot spacing times omega' at the knot
+    double coefficients[degree + 1];
 }};
 
 inline constexpr double fineStart = {FINE_START!r};
 inline constexpr double fineInverseStep = {1.0 / FINE_STEP!r};
 inline constexpr int finePieces = {FINE_PIECES};
-inline constexpr Knot fine[finePieces + 1] = {{
-{knots(FINE_START, FINE_STEP, FINE_PIECES)}
+inline constexpr Piece fine[finePieces] = {{
+{pieces(FINE_START, FINE_STEP, FINE_PIECES)}
 }};
 
 inline constexpr double coarseStart = {COARSE_START!r};
 inline constexpr double coarseInverseStep = {1.0 / COARSE_STEP!r};
 inline constexpr int coarsePieces = {COARSE_PIECES};
-inline constexpr Knot coarse[coarsePieces + 1] = {{
-{knots(COARSE_START, COARSE_STEP, COARSE_PIECES)}
+inline constexpr Piece coarse[coarsePieces] = {{
+{pieces(COARSE_START, COARSE_STEP, COARSE_PIECES)}
 }};
 }} // namespace amp_dsp::wdf::kit::wright_omega_table""")

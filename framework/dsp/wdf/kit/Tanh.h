@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/dsp/wdf/kit/Exp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,7 @@ inline double tanh (double x) noexcept
     if (magnitude < 0.5)
         return std::tanh (x);
 
-    const double e = std::exp (2.0 * std::min (magnitude, 20.0));
+    const double e = kit::exp (2.0 * std::min (magnitude, 20.0));
     return std::copysign (1.0 - 2.0 / (e + 1.0), x);
 }
 } // namespace amp_dsp::wdf::kit

@@ -8,7 +8,6 @@
 namespace
 {
 using amp_dsp::wdf::kit::wrightOmega;
-using amp_dsp::wdf::kit::wrightOmegaFirstGuess;
 namespace table = amp_dsp::wdf::kit::wright_omega_table;
 
 /** omega (x) by Halley's method on f (y) = y + ln y - x in long double, iterated to convergence. */
@@ -47,17 +46,22 @@ std::vector<double> sweep()
     return xs;
 }
 
-TEST (WrightOmega, TabulatedKnotsSolveTheDefiningEquation)
+TEST (WrightOmega, EveryTabulatedPieceSolvesTheDefiningEquationAcrossItsSpan)
 {
-    const auto check = [] (const table::Knot* knots, int pieces, double start, double inverseStep)
+    const auto check = [] (const table::Piece* pieces, int count, double start, double inverseStep)
     {
-        for (int i = 0; i <= pieces; ++i)
+        for (int i = 0; i < count; ++i)
         {
-            const long double x = start + i / inverseStep;
-            const long double y = referenceOmega (x);
-            ASSERT_NEAR (knots[i].value, (double) y, 1.0e-14 * (double) y) << "knot at " << (double) x;
-            const double slope = (double) (y / (1.0L + y) / inverseStep);
-            ASSERT_NEAR (knots[i].scaledSlope, slope, 1.0e-14 * slope) << "knot at " << (double) x;
+            for (const long double t : { 0.0L, 0.25L, 0.5L, 0.75L, 1.0L })
+            {
+                long double value = 0.0L;
+                for (int k = table::degree; k >= 0; --k)
+                    value = value * t + pieces[i].coefficients[k];
+
+                const long double x = start + (i + t) / inverseStep;
+                const long double y = referenceOmega (x);
+                ASSERT_NEAR ((double) value, (double) y, 5.0e-11 * (double) y) << "x = " << (double) x;
+            }
         }
     };
 
@@ -81,16 +85,7 @@ TEST (WrightOmega, IsAccurateToAbout1e10RelativeFromUnderflowToHugeArguments)
         }
     }
 
-    EXPECT_LT (worst, 2.0e-10) << "worst at x = " << worstAt;
-}
-
-TEST (WrightOmega, FirstGuessIsGoodToAbout1e5SoOneNewtonStepSuffices)
-{
-    for (double x : sweep())
-    {
-        const long double exact = referenceOmega (x);
-        ASSERT_LT ((double) std::abs ((wrightOmegaFirstGuess (x) - exact) / exact), 2.0e-5) << "x = " << x;
-    }
+    EXPECT_LT (worst, 1.0e-10) << "worst at x = " << worstAt;
 }
 
 TEST (WrightOmega, MatchesKnownValuesAndUnderflowsToZero)
