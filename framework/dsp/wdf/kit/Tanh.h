@@ -7,17 +7,26 @@
 
 namespace amp_dsp::wdf::kit
 {
-/** Hyperbolic tangent within about 2 ulp, for the saturating curves of the circuits.
+/** Hyperbolic tangent within about 2 ulp, inline, for the saturating curves of the circuits.
 
-    From |x| = 0.5 up it is 1 - 2 / (e^2|x| + 1): that subtraction cannot cancel there, and the
-    plain exponential costs far less than the library's expm1-based tanh. Nearer zero, where the
-    identity would lose the small result's low bits, the library's tanh stays. Beyond 20 the result
-    rounds to 1 anyway, so the exponent is held there to stay clear of overflow. */
+    From |x| = 0.5 up it is 1 - 2 / (e^2|x| + 1): that subtraction cannot cancel there. Nearer zero,
+    where the identity would lose the small result's low bits, it is x + x^3 P(x^2), P a degree-9
+    fit from tools/tanh_polynomial.py, evaluated in Estrin's scheme for a short chain. Beyond 20 the
+    result rounds to 1 anyway, so the exponent is held there to stay clear of overflow. */
 inline double tanh (double x) noexcept
 {
     const double magnitude = std::abs (x);
     if (magnitude < 0.5)
-        return std::tanh (x);
+    {
+        const double s = x * x;
+        const double s2 = s * s;
+        const double s4 = s2 * s2;
+        const double low = (-0.33333333333333715 + 0.13333333333367983 * s) + s2 * (-0.05396825397230821 + 0.02186948827803484 * s);
+        const double middle = (-0.008863225931023634 + 0.003591980164452516 * s) + s2 * (-0.0014545523506506331 + 0.0005832765595344801 * s);
+        const double high = -0.0002174081794632025 + 5.620719099332686e-05 * s;
+        // Where x^2 underflows, tanh x is x; this also keeps the sign of -0.
+        return s == 0.0 ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
+    }
 
     const double e = kit::exp (2.0 * std::min (magnitude, 20.0));
     return std::copysign (1.0 - 2.0 / (e + 1.0), x);
