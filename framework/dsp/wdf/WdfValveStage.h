@@ -51,16 +51,22 @@ public:
     double process (double x, double supplyScale) noexcept { return shapeGrid (solveGrid (x), supplyScale); }
 
     /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
-        may be in). The grid circuit runs over all samples first and the curve after it:
-        the curve feeds nothing back, so the results are the same, and its costly maths for one
-        sample no longer waits for the next sample's circuit solve. */
+        may be in). Each step solves the grid circuit for one sample and runs the curve for the
+        sample before: the curve feeds nothing back, so the results are the same, and its maths
+        fills the time the processor would otherwise spend waiting on the grid solve's chain. */
     void process (const double* in, double* out, size_t numSamples, double supplyScale) noexcept
     {
-        for (size_t i = 0; i < numSamples; ++i)
-            out[i] = solveGrid (in[i]);
+        if (numSamples == 0)
+            return;
 
-        for (size_t i = 0; i < numSamples; ++i)
-            out[i] = shapeGrid (out[i], supplyScale);
+        double previous = solveGrid (in[0]);
+        for (size_t i = 1; i < numSamples; ++i)
+        {
+            const double u = solveGrid (in[i]);
+            out[i - 1] = shapeGrid (previous, supplyScale);
+            previous = u;
+        }
+        out[numSamples - 1] = shapeGrid (previous, supplyScale);
     }
 
     /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
