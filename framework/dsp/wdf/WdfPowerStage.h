@@ -70,8 +70,8 @@ public:
         const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
         const double absQ = std::abs (q);
         input.setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
-        diodePair.evaluate();
-        const double gridVoltage = gridResistor.voltage();
+        // The pair sits across the grid resistor, so its voltage is the grid voltage.
+        const double gridVoltage = diodePair.evaluate();
 
         const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
                                  * supplyFactor * params.headroom;

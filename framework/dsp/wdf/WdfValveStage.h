@@ -108,8 +108,8 @@ private:
             x = 0.0;
 
         input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
-        diode.evaluate();
-        const double gridVoltage = grid.voltage();
+        // The diode sits across the grid node, so its voltage is the grid voltage.
+        const double gridVoltage = diode.evaluate();
 
         return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
     }

@@ -43,12 +43,17 @@ public:
         omegaOffset = std::log (rIs / Vt) + rIs / Vt;
     }
 
-    /** One sample: waves up to the root, the diode's reflection, waves back down. */
-    void evaluate() noexcept
+    /** One sample: waves up to the root, the diode's reflection, waves back down. Returns the
+        diode's voltage, (a + b) / 2, from the waves still in hand, so that a circuit reading its
+        grid voltage does not wait for them to come back from memory. */
+    T evaluate() noexcept
     {
-        a = port.reflected();
-        b = a + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + a * inverseVt));
-        port.incident (b);
+        const T incidentNow = port.reflected();
+        const T reflectedNow = incidentNow + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + incidentNow * inverseVt));
+        a = incidentNow;
+        b = reflectedNow;
+        port.incident (reflectedNow);
+        return T (0.5) * (incidentNow + reflectedNow);
     }
 
     T incidentWave() const noexcept { return a; }

@@ -37,15 +37,19 @@ public:
 
     void portResistanceChanged() noexcept override { logRIsOverVt = std::log (port.portResistance() * Is / Vt); }
 
-    /** One sample: waves up to the root, the pair's reflection, waves back down. */
-    void evaluate() noexcept
+    /** One sample: waves up to the root, the pair's reflection, waves back down. Returns the
+        pair's voltage, (a + b) / 2, from the waves still in hand. */
+    T evaluate() noexcept
     {
-        a = port.reflected();
-        const T lambda = a >= T (0) ? T (1) : T (-1);
-        const T drive = lambda * a * inverseVt;
+        const T incidentNow = port.reflected();
+        const T lambda = incidentNow >= T (0) ? T (1) : T (-1);
+        const T drive = lambda * incidentNow * inverseVt;
         const T difference = static_cast<T> (wrightOmega (logRIsOverVt + drive) - wrightOmega (logRIsOverVt - drive));
-        b = a - T (2) * Vt * lambda * difference;
-        port.incident (b);
+        const T reflectedNow = incidentNow - T (2) * Vt * lambda * difference;
+        a = incidentNow;
+        b = reflectedNow;
+        port.incident (reflectedNow);
+        return T (0.5) * (incidentNow + reflectedNow);
     }
 
     T incidentWave() const noexcept { return a; }
