@@ -129,9 +129,9 @@ void AmpPluginProcessorBase::refreshParameters() noexcept
 void AmpPluginProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const auto rate = sampleRate > 1000.0 ? sampleRate : 48000.0;
-    const auto blockSize = (juce::uint32) juce::jmax (maximumExpectedSamplesPerBlock, 64);
+    const auto maximumBlock = (juce::uint32) juce::jmax (maximumExpectedSamplesPerBlock, 64);
     const auto channels = (juce::uint32) juce::jlimit (1, 2, getTotalNumOutputChannels());
-    const juce::dsp::ProcessSpec spec { rate, blockSize, channels };
+    const juce::dsp::ProcessSpec spec { rate, maximumBlock, channels };
 
     refreshParameters();
     updateEngineParameters();

@@ -148,7 +148,9 @@ TEST (SignalChain, NonFiniteInputNeitherEscapesNorSilencesLaterAudio)
             for (int i = 0; i < blockSize; ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
         if (block == 19)
+        {
             EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.01f) << "the chain recovered";
+        }
     }
 }
 

@@ -18,8 +18,8 @@ struct SimulatedDeviceSpec
 class SimulatedDevice : public juce::AudioIODevice
 {
 public:
-    SimulatedDevice (const SimulatedDeviceSpec& specToUse, const juce::String& typeName)
-        : juce::AudioIODevice (specToUse.name, typeName), spec (specToUse)
+    SimulatedDevice (const SimulatedDeviceSpec& specToUse, const juce::String& deviceTypeName)
+        : juce::AudioIODevice (specToUse.name, deviceTypeName), spec (specToUse)
     {
     }
 
