@@ -80,8 +80,8 @@ private:
 class SimulatedDeviceType : public juce::AudioIODeviceType
 {
 public:
-    SimulatedDeviceType (const juce::String& typeName, std::vector<SimulatedDeviceSpec> deviceSpecs)
-        : juce::AudioIODeviceType (typeName), specs (std::move (deviceSpecs))
+    SimulatedDeviceType (const juce::String& name, std::vector<SimulatedDeviceSpec> deviceSpecs)
+        : juce::AudioIODeviceType (name), specs (std::move (deviceSpecs))
     {
     }
 
