@@ -29,18 +29,33 @@ public:
 
     T reflected() noexcept
     {
-        this->b = port1Share * port1.reflected() + port2Share * port2.reflected();
+        if constexpr (Port1::reflectsNothing)
+            this->b = port2Share * port2.reflected();
+        else if constexpr (Port2::reflectsNothing)
+            this->b = port1Share * port1.reflected();
+        else
+            this->b = port1Share * port1.reflected() + port2Share * port2.reflected();
+
         return this->b;
     }
 
     void incident (T x) noexcept
     {
         this->a = x;
-        port1.incident (x + this->b - port1.reflectedWave());
-        port2.incident (x + this->b - port2.reflectedWave());
+        port1.incident (waveTowards (port1, x));
+        port2.incident (waveTowards (port2, x));
     }
 
 private:
+    template <typename Port>
+    T waveTowards (const Port& port, T x) const noexcept
+    {
+        if constexpr (Port::reflectsNothing)
+            return x + this->b;
+        else
+            return x + this->b - port.reflectedWave();
+    }
+
     void updatePortResistance() noexcept
     {
         const T g = port1.portConductance() + port2.portConductance();

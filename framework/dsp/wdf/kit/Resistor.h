@@ -20,6 +20,8 @@ public:
 
     T resistance() const noexcept { return this->R; }
 
+    static constexpr bool reflectsNothing = true;
+
     T reflected() noexcept
     {
         this->b = T (0);

@@ -32,14 +32,21 @@ public:
 
     T reflected() noexcept
     {
-        this->b = port1.reflected() + port2.reflected();
+        if constexpr (Port1::reflectsNothing)
+            this->b = port2.reflected();
+        else if constexpr (Port2::reflectsNothing)
+            this->b = port1.reflected();
+        else
+            this->b = port1.reflected() + port2.reflected();
+
         return this->b;
     }
 
     void incident (T x) noexcept
     {
         this->a = x;
-        const T a1 = port1.reflectedWave() + port1Share * (x - this->b);
+        const T change = port1Share * (x - this->b);
+        const T a1 = Port1::reflectsNothing ? change : port1.reflectedWave() + change;
         port1.incident (a1);
         port2.incident (x - a1);
     }

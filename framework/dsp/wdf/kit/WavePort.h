@@ -35,6 +35,10 @@ public:
 
     void connectParent (PortParent& newParent) noexcept { parent = &newParent; }
 
+    /** True for an element whose reflected wave is always 0 (a matched resistor): adaptors then
+        leave its term out instead of adding a product with 0 on every sample. */
+    static constexpr bool reflectsNothing = false;
+
 protected:
     WavePort() = default;
     ~WavePort() = default;
