@@ -130,8 +130,10 @@ void AmpPluginProcessorBase::prepareToPlay (double sampleRate, int maximumExpect
 {
     const auto rate = sampleRate > 1000.0 ? sampleRate : 48000.0;
     const auto maximumBlock = (juce::uint32) juce::jmax (maximumExpectedSamplesPerBlock, 64);
-    const auto channels = (juce::uint32) juce::jlimit (1, 2, getTotalNumOutputChannels());
+    const auto monoToStereo = getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() == 2;
+    const auto channels = monoToStereo ? 1u : (juce::uint32) juce::jlimit (1, 2, getTotalNumOutputChannels());
     const juce::dsp::ProcessSpec spec { rate, maximumBlock, channels };
+    chain.preparedChannels = channels;
 
     refreshParameters();
     updateEngineParameters();
@@ -164,22 +166,30 @@ void AmpPluginProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juc
     const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
     const auto numSamples = buffer.getNumSamples();
 
-    if (numInputs == 1 && numOutputs == 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
-    else
+    // A mono input on a stereo output makes two identical channels, and every stage treats
+    // identical channels identically: the chain runs on channel 0 alone and channel 1 takes its
+    // copy at the end, which gives the same output for half the work.
+    const bool monoToStereo = numInputs == 1 && numOutputs == 2;
+
+    if (! monoToStereo)
         for (auto channel = numInputs; channel < numOutputs; ++channel)
             buffer.clear (channel, 0, numSamples);
 
     refreshParameters();
     updateEngineParameters();
 
-    const auto workingChannels = (size_t) juce::jmin (numOutputs, 2);
+    // Never more channels than the stages were prepared for, whatever a host sends.
+    const auto workingChannels = juce::jmin (monoToStereo ? (size_t) 1 : (size_t) juce::jmin (numOutputs, 2),
+                                             (size_t) chain.preparedChannels);
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), workingChannels, (size_t) numSamples);
 
     chain.inputStage.process (block);
     chain.oversampledSection.process (block);
     chain.irLoader.process (block);
     chain.postStage.process (block);
+
+    if (monoToStereo)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
     const auto* engine = getEngine();
     engineMeter.store (engine != nullptr ? engine->getMeterValue() : 0.0f, std::memory_order_relaxed);

@@ -125,7 +125,8 @@ void OversampledSection::process (juce::dsp::AudioBlock<float>& block) noexcept
 void OversampledSection::processWithinPreparedSize (juce::dsp::AudioBlock<float>& block) noexcept
 {
     auto* oversampler = selected();
-    auto upsampled = oversampler->processSamplesUp (block);
+    // JUCE hands back every channel the oversampler was built for; the engine gets the block's own.
+    auto upsampled = oversampler->processSamplesUp (block).getSubsetChannelBlock (0, block.getNumChannels());
     engineView->process (upsampled);
     oversampler->processSamplesDown (block);
 }

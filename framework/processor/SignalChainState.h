@@ -23,6 +23,9 @@ struct SignalChainState
     std::unique_ptr<amp_dsp::AmpEngine> engine;
     int stockDefaultA = 1;
     int stockDefaultB = 0;
+    /** How many channels the stages were last prepared for: 1 for a mono input on a stereo
+        output, which the chain carries as one channel and copies out at the end. */
+    juce::uint32 preparedChannels = 2;
     InputStage inputStage;
     OversampledSection oversampledSection;
     amp_dsp::DualIRLoader irLoader;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace
@@ -22,30 +23,36 @@ float guitarSample (juce::int64 n)
     return (float) (0.4 * envelope * sum);
 }
 
-void preparePlaying (VeskerAmpProcessor& processor)
+void preparePlaying (VeskerAmpProcessor& processor, const juce::AudioChannelSet& input = juce::AudioChannelSet::mono())
 {
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.inputBuses.add (input);
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
     ASSERT_TRUE (processor.setBusesLayout (layout));
     processor.prepareToPlay (rate, blockSize);
     ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (10000));
 }
 
-void fill (juce::AudioBuffer<float>& buffer, juce::int64 start)
+void fill (juce::AudioBuffer<float>& buffer, juce::int64 start, int guitarChannels = 1)
 {
     buffer.clear();
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, guitarSample (start + i));
+    for (int c = 0; c < guitarChannels; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (c, i, guitarSample (start + i));
 }
 
-juce::AudioBuffer<float> render (VeskerAmpProcessor& processor, int blocks)
+/** Renders the guitar through the processor, with the parameter moves due at each block. */
+juce::AudioBuffer<float> render (VeskerAmpProcessor& processor, int blocks, int guitarChannels = 1,
+                                 const std::function<void (int block)>& movesAtBlock = {})
 {
     juce::AudioBuffer<float> output (2, blocks * blockSize), buffer (2, blockSize);
     juce::MidiBuffer midi;
     for (int b = 0; b < blocks; ++b)
     {
-        fill (buffer, (juce::int64) b * blockSize);
+        if (movesAtBlock)
+            movesAtBlock (b);
+
+        fill (buffer, (juce::int64) b * blockSize, guitarChannels);
         processor.processBlock (buffer, midi);
         for (int c = 0; c < 2; ++c)
             output.copyFrom (c, b * blockSize, buffer, c, 0, blockSize);
@@ -131,6 +138,35 @@ TEST (VeskerAmpProcessorHost, SavedStateReproducesTheRenderedAudioSampleForSampl
     preparePlaying (restored);
     const auto expected = render (original, 200);
     const auto actual = render (restored, 200);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ (actual.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;
+}
+
+TEST (VeskerAmpProcessorHost, MonoInputSoundsExactlyAsTheSameGuitarOnBothStereoInputs)
+{
+    // The mono layout carries one channel through the chain and copies it out at the end; it must
+    // be indistinguishable from running both channels, through switches and cabinet moves too.
+    VeskerAmpProcessor mono, stereo;
+    preparePlaying (mono);
+    preparePlaying (stereo, juce::AudioChannelSet::stereo());
+
+    const auto movesFor = [] (VeskerAmpProcessor& processor)
+    {
+        return [&processor] (int block)
+        {
+            if (block == 60)
+                test_support::setPlainValue (processor, "os_factor", 2.0f);
+            if (block == 120)
+                test_support::setPlainValue (processor, "vesker_channel", 0.0f);
+            if (block == 180)
+                test_support::setPlainValue (processor, "ir_blend", 0.7f);
+        };
+    };
+
+    const auto expected = render (stereo, 240, 2, movesFor (stereo));
+    const auto actual = render (mono, 240, 1, movesFor (mono));
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < expected.getNumSamples(); ++i)
