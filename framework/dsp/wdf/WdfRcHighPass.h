@@ -25,7 +25,7 @@ public:
     {
         source.setVoltage (x);
         source.evaluate();
-        return resistor.voltage();
+        return series.second().voltage();
     }
 
     double getCapacitance() const noexcept { return capacitor.getCapacitance(); }

@@ -30,6 +30,12 @@ public:
 
     void portResistanceChanged() noexcept override { updatePortResistance(); }
 
+    /** The children, reached through the adaptor's own wiring: a circuit that reads a wave just
+        sent down this way gets it straight back, where the element's own name would make the
+        compiler fetch it from memory again. */
+    Port1& first() noexcept { return port1; }
+    Port2& second() noexcept { return port2; }
+
     T reflected() noexcept
     {
         if constexpr (Port1::reflectsNothing)
