@@ -63,11 +63,11 @@ BENCHMARK (BM_WrightOmega);
 
 void BM_DiodeRoot (benchmark::State& state)
 {
-    amp_dsp::wdf::kit::ResistiveVoltageSource<double> source (30000.0);
-    amp_dsp::wdf::kit::Diode<double, decltype (source)> diode (source, 1.0e-9, 0.11);
+    using Source = amp_dsp::wdf::kit::ResistiveVoltageSource<double>;
+    amp_dsp::wdf::kit::Diode<double, Source> diode (Source (30000.0), 1.0e-9, 0.11);
     perSample (state, 5.0, [&] (double x)
                {
-                   source.setVoltage (x);
+                   diode.port().setVoltage (x);
                    diode.evaluate();
                    return diode.reflectedWave();
                });
@@ -76,11 +76,11 @@ BENCHMARK (BM_DiodeRoot);
 
 void BM_DiodePairRoot (benchmark::State& state)
 {
-    amp_dsp::wdf::kit::ResistiveVoltageSource<double> source (10700.0);
-    amp_dsp::wdf::kit::DiodePair<double, decltype (source)> pair (source, 2.5e-8, 0.27);
+    using Source = amp_dsp::wdf::kit::ResistiveVoltageSource<double>;
+    amp_dsp::wdf::kit::DiodePair<double, Source> pair (Source (10700.0), 2.5e-8, 0.27);
     perSample (state, 5.0, [&] (double x)
                {
-                   source.setVoltage (x);
+                   pair.port().setVoltage (x);
                    pair.evaluate();
                    return pair.reflectedWave();
                });

@@ -30,10 +30,10 @@ WdfPassiveToneStack::WdfPassiveToneStack() noexcept
 void WdfPassiveToneStack::setParams (const Params& newParams) noexcept
 {
     params = newParams;
-    input.setResistance (std::max (params.sourceResistance, 100.0));
-    trebleCapacitor.setCapacitance (std::max (params.trebleCapacitance, 1.0e-12));
-    bassCapacitor.setCapacitance (std::max (params.bassCapacitance, 1.0e-12));
-    midCapacitor.setCapacitance (std::max (params.midCapacitance, 1.0e-12));
+    input().setResistance (std::max (params.sourceResistance, 100.0));
+    trebleCapacitor().setCapacitance (std::max (params.trebleCapacitance, 1.0e-12));
+    bassCapacitor().setCapacitance (std::max (params.bassCapacitance, 1.0e-12));
+    midCapacitor().setCapacitance (std::max (params.midCapacitance, 1.0e-12));
     needsUpdate = true;
 }
 
@@ -52,9 +52,9 @@ void WdfPassiveToneStack::setPositions (double bass, double mid, double treble) 
 void WdfPassiveToneStack::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
-    trebleCapacitor.prepare (sampleRate);
-    bassCapacitor.prepare (sampleRate);
-    midCapacitor.prepare (sampleRate);
+    trebleCapacitor().prepare (sampleRate);
+    bassCapacitor().prepare (sampleRate);
+    midCapacitor().prepare (sampleRate);
     needsUpdate = true;
     updateScattering();
     reset();
@@ -62,18 +62,18 @@ void WdfPassiveToneStack::prepare (double newSampleRate) noexcept
 
 void WdfPassiveToneStack::reset() noexcept
 {
-    trebleCapacitor.reset();
-    bassCapacitor.reset();
-    midCapacitor.reset();
-    input.setVoltage (0.0);
+    trebleCapacitor().reset();
+    bassCapacitor().reset();
+    midCapacitor().reset();
+    input().setVoltage (0.0);
 }
 
 void WdfPassiveToneStack::updateScattering() noexcept
 {
-    const double g0 = conductance (input.portResistance(), 1.0e-9);
-    const double g1 = conductance (trebleCapacitor.portResistance(), 1.0e-9);
-    const double g2 = conductance (bassCapacitor.portResistance(), 1.0e-9);
-    const double g3 = conductance (midCapacitor.portResistance(), 1.0e-9);
+    const double g0 = conductance (input().portResistance(), 1.0e-9);
+    const double g1 = conductance (trebleCapacitor().portResistance(), 1.0e-9);
+    const double g2 = conductance (bassCapacitor().portResistance(), 1.0e-9);
+    const double g3 = conductance (midCapacitor().portResistance(), 1.0e-9);
 
     const double bassTaper = params.bassLogTaper
                                  ? (std::pow (10.0, 1.45 * std::clamp (bassPosition, 0.0, 1.0)) - 1.0) / (std::pow (10.0, 1.45) - 1.0)

@@ -62,7 +62,7 @@ public:
         if (needsUpdate)
             updateScattering();
 
-        input.setVoltage (std::isfinite (vin) ? vin : 0.0);
+        input().setVoltage (std::isfinite (vin) ? vin : 0.0);
         root.evaluate();
 
         double v = 0.0;
@@ -81,17 +81,18 @@ private:
     using Input = kit::ResistiveVoltageSource<double>;
     using Root = kit::RtypeRootAdaptor<double, kit::NoOpImpedanceCalc, Input, Capacitor, Capacitor, Capacitor>;
 
+    Input& input() noexcept { return root.port<0>(); }
+    Capacitor& trebleCapacitor() noexcept { return root.port<1>(); }
+    Capacitor& bassCapacitor() noexcept { return root.port<2>(); }
+    Capacitor& midCapacitor() noexcept { return root.port<3>(); }
+
     Params params;
     double sampleRate = 48000.0;
     double bassPosition = 0.5;
     double midPosition = 0.5;
     double treblePosition = 0.5;
     bool needsUpdate = true;
-    Input input { 38000.0 };
-    Capacitor trebleCapacitor { 2.5e-10 };
-    Capacitor bassCapacitor { 1.0e-7 };
-    Capacitor midCapacitor { 4.7e-8 };
-    Root root { input, trebleCapacitor, bassCapacitor, midCapacitor };
+    Root root { Input { 38000.0 }, Capacitor { 2.5e-10 }, Capacitor { 1.0e-7 }, Capacitor { 4.7e-8 } };
     std::array<double, 4> outputCoefficients {};
 };
 } // namespace amp_dsp::wdf

@@ -27,7 +27,7 @@ void WdfPowerStage::updateCoefficients() noexcept
 void WdfPowerStage::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
-    couplingCapacitor.prepare (sampleRate);
+    couplingCapacitor().prepare (sampleRate);
     outputLowPass.prepare (sampleRate);
     outputHighPass.prepare (sampleRate);
     feedbackHighPass.prepare (sampleRate);
@@ -38,7 +38,7 @@ void WdfPowerStage::prepare (double newSampleRate) noexcept
 
 void WdfPowerStage::reset() noexcept
 {
-    couplingCapacitor.reset();
+    couplingCapacitor().reset();
     outputLowPass.reset();
     outputHighPass.reset();
     feedbackHighPass.reset();

@@ -69,7 +69,7 @@ public:
 
         const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
         const double absQ = std::abs (q);
-        input.setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
+        input().setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
         // The pair sits across the grid resistor, so its voltage is the grid voltage.
         const double gridVoltage = diodePair.evaluate();
 
@@ -95,7 +95,7 @@ public:
     double getReleaseCoefficient() const noexcept { return release; }
     double getSupplyFactor() const noexcept { return supplyFactor; }
     /** The voltage the latest sample put on the grid network's source, after clamp and expansion. */
-    double getGridDriveVolts() const noexcept { return input.getVoltage(); }
+    double getGridDriveVolts() const noexcept { return input().getVoltage(); }
 
 private:
     void updateCoefficients() noexcept;
@@ -106,15 +106,17 @@ private:
     using InputBranch = kit::SeriesAdaptor<double, Input, Capacitor>;
     using GridNode = kit::ParallelAdaptor<double, InputBranch, Resistor>;
 
+    Input& input() noexcept { return diodePair.port().first().first(); }
+    const Input& input() const noexcept { return diodePair.port().first().first(); }
+    Capacitor& couplingCapacitor() noexcept { return diodePair.port().first().second(); }
+
     Params params;
     double sampleRate = 48000.0;
     double presence = 0.0;
-    Input input { 12000.0 };
-    Capacitor couplingCapacitor { 47.0e-9 };
-    InputBranch inputBranch { input, couplingCapacitor };
-    Resistor gridResistor { 100000.0 };
-    GridNode gridNode { inputBranch, gridResistor };
-    kit::DiodePair<double, GridNode> diodePair { gridNode, 2.5e-8, 0.27 };
+    kit::DiodePair<double, GridNode> diodePair { GridNode { InputBranch { Input { 12000.0 }, Capacitor { 47.0e-9 } },
+                                                            Resistor { 100000.0 } },
+                                                 2.5e-8,
+                                                 0.27 };
     WdfRcLowPass outputLowPass { 100000.0, 4.7e-9 };
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
     WdfRcHighPass feedbackHighPass { 22.0e-9, 1.0e6 };

@@ -10,7 +10,7 @@ constexpr double twoPi = 6.283185307179586;
 }
 
 WdfRcHighPass::WdfRcHighPass (double capacitanceFarads, double resistanceOhms) noexcept
-    : capacitor (capacitanceFarads), resistor (resistanceOhms)
+    : source (Series (kit::Capacitor<double> (capacitanceFarads), kit::Resistor<double> (resistanceOhms)))
 {
 }
 
@@ -19,18 +19,18 @@ void WdfRcHighPass::setCutoff (double frequencyHz, double resistanceOhms) noexce
     const double limit = 0.45 * sampleRate;
     const double frequency = frequencyHz > limit ? limit : std::max (frequencyHz, 1.0);
 
-    capacitor.setCapacitance (std::max (1.0 / (twoPi * frequency * resistanceOhms), 1.0e-12));
-    resistor.setResistance (std::max (resistanceOhms, 10.0));
+    capacitor().setCapacitance (std::max (1.0 / (twoPi * frequency * resistanceOhms), 1.0e-12));
+    resistor().setResistance (std::max (resistanceOhms, 10.0));
 }
 
 void WdfRcHighPass::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
-    capacitor.prepare (sampleRate);
+    capacitor().prepare (sampleRate);
 }
 
 void WdfRcHighPass::reset() noexcept
 {
-    capacitor.reset();
+    capacitor().reset();
 }
 } // namespace amp_dsp::wdf

@@ -10,7 +10,7 @@ constexpr double twoPi = 6.283185307179586;
 }
 
 WdfRcLowPass::WdfRcLowPass (double resistanceOhms, double capacitanceFarads) noexcept
-    : resistor (resistanceOhms), capacitor (capacitanceFarads)
+    : source (Series (kit::Resistor<double> (resistanceOhms), kit::Capacitor<double> (capacitanceFarads)))
 {
 }
 
@@ -19,18 +19,18 @@ void WdfRcLowPass::setCutoff (double frequencyHz, double resistanceOhms) noexcep
     const double limit = 0.45 * sampleRate;
     const double frequency = frequencyHz > limit ? limit : std::max (frequencyHz, 20.0);
 
-    resistor.setResistance (std::max (resistanceOhms, 10.0));
-    capacitor.setCapacitance (std::max (1.0 / (twoPi * frequency * resistanceOhms), 1.0e-12));
+    resistor().setResistance (std::max (resistanceOhms, 10.0));
+    capacitor().setCapacitance (std::max (1.0 / (twoPi * frequency * resistanceOhms), 1.0e-12));
 }
 
 void WdfRcLowPass::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
-    capacitor.prepare (sampleRate);
+    capacitor().prepare (sampleRate);
 }
 
 void WdfRcLowPass::reset() noexcept
 {
-    capacitor.reset();
+    capacitor().reset();
 }
 } // namespace amp_dsp::wdf

@@ -25,19 +25,21 @@ public:
     {
         source.setVoltage (x);
         source.evaluate();
-        return series.second().voltage();
+        return capacitor().voltage();
     }
 
-    double getCapacitance() const noexcept { return capacitor.getCapacitance(); }
-    double getResistance() const noexcept { return resistor.resistance(); }
+    double getCapacitance() const noexcept { return capacitor().getCapacitance(); }
+    double getResistance() const noexcept { return resistor().resistance(); }
 
 private:
     using Series = kit::SeriesAdaptor<double, kit::Resistor<double>, kit::Capacitor<double>>;
 
+    kit::Resistor<double>& resistor() noexcept { return source.port().first(); }
+    kit::Capacitor<double>& capacitor() noexcept { return source.port().second(); }
+    const kit::Resistor<double>& resistor() const noexcept { return source.port().first(); }
+    const kit::Capacitor<double>& capacitor() const noexcept { return source.port().second(); }
+
     double sampleRate = 48000.0;
-    kit::Resistor<double> resistor;
-    kit::Capacitor<double> capacitor;
-    Series series { resistor, capacitor };
-    kit::IdealVoltageSource<double, Series> source { series };
+    kit::IdealVoltageSource<double, Series> source;
 };
 } // namespace amp_dsp::wdf

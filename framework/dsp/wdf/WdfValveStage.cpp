@@ -12,10 +12,10 @@ WdfValveStage::WdfValveStage() noexcept
 void WdfValveStage::setParams (const Params& newParams) noexcept
 {
     params = newParams;
-    input.setResistance (std::max (params.sourceResistance, 1000.0));
-    couplingCapacitor.setCapacitance (std::max (params.couplingCapacitance, 1.0e-10));
-    gridResistor.setResistance (std::max (params.gridResistance, 47000.0));
-    gridCapacitor.setCapacitance (std::max (params.gridCapacitance, 1.0e-11));
+    input().setResistance (std::max (params.sourceResistance, 1000.0));
+    couplingCapacitor().setCapacitance (std::max (params.couplingCapacitance, 1.0e-10));
+    gridResistor().setResistance (std::max (params.gridResistance, 47000.0));
+    gridCapacitor().setCapacitance (std::max (params.gridCapacitance, 1.0e-11));
     outputHighPass.setCutoff (params.outputHighPassHz, 100000.0);
     emphasis.setCutoff (params.emphasisHighPassHz, 100000.0);
     unitSupplyShape = shapeFor (1.0);
@@ -24,8 +24,8 @@ void WdfValveStage::setParams (const Params& newParams) noexcept
 void WdfValveStage::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
-    couplingCapacitor.prepare (sampleRate);
-    gridCapacitor.prepare (sampleRate);
+    couplingCapacitor().prepare (sampleRate);
+    gridCapacitor().prepare (sampleRate);
     emphasis.prepare (sampleRate);
     outputHighPass.prepare (sampleRate);
     setParams (params);
@@ -34,8 +34,8 @@ void WdfValveStage::prepare (double newSampleRate) noexcept
 
 void WdfValveStage::reset() noexcept
 {
-    couplingCapacitor.reset();
-    gridCapacitor.reset();
+    couplingCapacitor().reset();
+    gridCapacitor().reset();
     emphasis.reset();
     outputHighPass.reset();
 }

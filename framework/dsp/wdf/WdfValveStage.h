@@ -107,7 +107,7 @@ private:
         if (! std::isfinite (x))
             x = 0.0;
 
-        input.setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
+        input().setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
         // The diode sits across the grid node, so its voltage is the grid voltage.
         const double gridVoltage = diode.evaluate();
 
@@ -143,16 +143,17 @@ private:
         return shape.offset + shape.negative * w * kit::exp (-0.45454545454545453 * kit::log (1.0 + kit::exp (2.2 * kit::log (w))));
     }
 
+    Input& input() noexcept { return diode.port().first().first(); }
+    Capacitor& couplingCapacitor() noexcept { return diode.port().first().second(); }
+    Resistor& gridResistor() noexcept { return diode.port().second().first(); }
+    Capacitor& gridCapacitor() noexcept { return diode.port().second().second(); }
+
     Params params;
     double sampleRate = 48000.0;
-    Input input { 68000.0 };
-    Capacitor couplingCapacitor { 2.2e-8 };
-    InputBranch inputBranch { input, couplingCapacitor };
-    Resistor gridResistor { 1.0e6 };
-    Capacitor gridCapacitor { 1.5e-10 };
-    GridNetwork grid { gridResistor, gridCapacitor };
-    GridNode gridNode { inputBranch, grid };
-    kit::Diode<double, GridNode> diode { gridNode, 1.0e-9, 0.11 };
+    kit::Diode<double, GridNode> diode { GridNode { InputBranch { Input { 68000.0 }, Capacitor { 2.2e-8 } },
+                                                    GridNetwork { Resistor { 1.0e6 }, Capacitor { 1.5e-10 } } },
+                                         1.0e-9,
+                                         0.11 };
     WdfRcHighPass emphasis { 22.0e-9, 1.0e6 };
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
     CurveShape unitSupplyShape; // at a supply scale of 1, the only one the engine uses

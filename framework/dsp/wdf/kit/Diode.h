@@ -17,28 +17,36 @@ template <typename T, typename Port>
 class Diode final : public PortParent
 {
 public:
-    Diode (Port& child, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
-        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
+    Diode (const Port& tree, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
+        : child (tree), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
     {
-        port.connectParent (*this);
+        child.connectParent (*this);
         portResistanceChanged();
     }
 
-    Diode& operator= (const Diode& other) noexcept
+    Diode (const Diode& other) noexcept
+        : PortParent (other),
+          child (other.child),
+          Is (other.Is),
+          Vt (other.Vt),
+          inverseVt (other.inverseVt),
+          twoRIs (other.twoRIs),
+          omegaOffset (other.omegaOffset),
+          a (other.a),
+          b (other.b)
     {
-        Is = other.Is;
-        Vt = other.Vt;
-        inverseVt = other.inverseVt;
-        twoRIs = other.twoRIs;
-        omegaOffset = other.omegaOffset;
-        a = other.a;
-        b = other.b;
-        return *this;
+        child.connectParent (*this);
     }
+
+    Diode& operator= (const Diode&) noexcept = default;
+
+    /** The tree below the diode, held inside it. */
+    Port& port() noexcept { return child; }
+    const Port& port() const noexcept { return child; }
 
     void portResistanceChanged() noexcept override
     {
-        const T rIs = port.portResistance() * Is;
+        const T rIs = child.portResistance() * Is;
         twoRIs = T (2) * rIs;
         omegaOffset = std::log (rIs / Vt) + rIs / Vt;
     }
@@ -48,11 +56,11 @@ public:
         grid voltage does not wait for them to come back from memory. */
     T evaluate() noexcept
     {
-        const T incidentNow = port.reflected();
+        const T incidentNow = child.reflected();
         const T reflectedNow = incidentNow + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + incidentNow * inverseVt));
         a = incidentNow;
         b = reflectedNow;
-        port.incident (reflectedNow);
+        child.incident (reflectedNow);
         return T (0.5) * (incidentNow + reflectedNow);
     }
 
@@ -60,7 +68,7 @@ public:
     T reflectedWave() const noexcept { return b; }
 
 private:
-    Port& port;
+    Port child;
     T Is;
     T Vt;
     T inverseVt;

@@ -17,38 +17,46 @@ template <typename T, typename Port>
 class DiodePair final : public PortParent
 {
 public:
-    DiodePair (Port& child, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
-        : port (child), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
+    DiodePair (const Port& tree, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
+        : child (tree), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
     {
-        port.connectParent (*this);
+        child.connectParent (*this);
         portResistanceChanged();
     }
 
-    DiodePair& operator= (const DiodePair& other) noexcept
+    DiodePair (const DiodePair& other) noexcept
+        : PortParent (other),
+          child (other.child),
+          Is (other.Is),
+          Vt (other.Vt),
+          inverseVt (other.inverseVt),
+          logRIsOverVt (other.logRIsOverVt),
+          a (other.a),
+          b (other.b)
     {
-        Is = other.Is;
-        Vt = other.Vt;
-        inverseVt = other.inverseVt;
-        logRIsOverVt = other.logRIsOverVt;
-        a = other.a;
-        b = other.b;
-        return *this;
+        child.connectParent (*this);
     }
 
-    void portResistanceChanged() noexcept override { logRIsOverVt = std::log (port.portResistance() * Is / Vt); }
+    DiodePair& operator= (const DiodePair&) noexcept = default;
+
+    /** The tree below the pair, held inside it. */
+    Port& port() noexcept { return child; }
+    const Port& port() const noexcept { return child; }
+
+    void portResistanceChanged() noexcept override { logRIsOverVt = std::log (child.portResistance() * Is / Vt); }
 
     /** One sample: waves up to the root, the pair's reflection, waves back down. Returns the
         pair's voltage, (a + b) / 2, from the waves still in hand. */
     T evaluate() noexcept
     {
-        const T incidentNow = port.reflected();
+        const T incidentNow = child.reflected();
         const T lambda = incidentNow >= T (0) ? T (1) : T (-1);
         const T drive = lambda * incidentNow * inverseVt;
         const T difference = static_cast<T> (wrightOmega (logRIsOverVt + drive) - wrightOmega (logRIsOverVt - drive));
         const T reflectedNow = incidentNow - T (2) * Vt * lambda * difference;
         a = incidentNow;
         b = reflectedNow;
-        port.incident (reflectedNow);
+        child.incident (reflectedNow);
         return T (0.5) * (incidentNow + reflectedNow);
     }
 
@@ -56,7 +64,7 @@ public:
     T reflectedWave() const noexcept { return b; }
 
 private:
-    Port& port;
+    Port child;
     T Is;
     T Vt;
     T inverseVt;

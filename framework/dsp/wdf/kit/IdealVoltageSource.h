@@ -10,33 +10,37 @@ template <typename T, typename Port>
 class IdealVoltageSource final : public PortParent
 {
 public:
-    explicit IdealVoltageSource (Port& child) noexcept : port (child) { port.connectParent (*this); }
+    explicit IdealVoltageSource (const Port& tree) noexcept : child (tree) { child.connectParent (*this); }
 
-    IdealVoltageSource& operator= (const IdealVoltageSource& other) noexcept
+    IdealVoltageSource (const IdealVoltageSource& other) noexcept
+        : PortParent (other), child (other.child), sourceVoltage (other.sourceVoltage), a (other.a), b (other.b)
     {
-        sourceVoltage = other.sourceVoltage;
-        a = other.a;
-        b = other.b;
-        return *this;
+        child.connectParent (*this);
     }
 
+    IdealVoltageSource& operator= (const IdealVoltageSource&) noexcept = default;
+
     void portResistanceChanged() noexcept override {}
+
+    /** The tree below the source, held inside it. */
+    Port& port() noexcept { return child; }
+    const Port& port() const noexcept { return child; }
 
     void setVoltage (T volts) noexcept { sourceVoltage = volts; }
 
     /** One sample: waves up to the root, the root's reflection, waves back down. */
     void evaluate() noexcept
     {
-        a = port.reflected();
+        a = child.reflected();
         b = T (2) * sourceVoltage - a;
-        port.incident (b);
+        child.incident (b);
     }
 
     T incidentWave() const noexcept { return a; }
     T reflectedWave() const noexcept { return b; }
 
 private:
-    Port& port;
+    Port child;
     T sourceVoltage = T (0);
     T a = T (0);
     T b = T (0);

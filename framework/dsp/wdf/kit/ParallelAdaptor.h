@@ -10,28 +10,32 @@ template <typename T, typename Port1, typename Port2>
 class ParallelAdaptor final : public WavePort<T>, public PortParent
 {
 public:
-    ParallelAdaptor (Port1& first, Port2& second) noexcept : port1 (first), port2 (second)
+    ParallelAdaptor (const Port1& first, const Port2& second) noexcept : port1 (first), port2 (second)
     {
-        port1.connectParent (*this);
-        port2.connectParent (*this);
+        connectChildren();
         updatePortResistance();
     }
 
-    ParallelAdaptor& operator= (const ParallelAdaptor& other) noexcept
+    ParallelAdaptor (const ParallelAdaptor& other) noexcept
+        : WavePort<T> (other),
+          PortParent (other),
+          port1 (other.port1),
+          port2 (other.port2),
+          port1Share (other.port1Share),
+          port2Share (other.port2Share)
     {
-        WavePort<T>::operator= (other);
-        port1Share = other.port1Share;
-        port2Share = other.port2Share;
-        return *this;
+        connectChildren();
     }
+
+    ParallelAdaptor& operator= (const ParallelAdaptor&) noexcept = default;
 
     void portResistanceChanged() noexcept override { updatePortResistance(); }
 
-    /** The children, reached through the adaptor's own wiring: a circuit that reads a wave just
-        sent down this way gets it straight back, where the element's own name would make the
-        compiler fetch it from memory again. */
+    /** The children, held inside the adaptor: a circuit names its elements through these. */
     Port1& first() noexcept { return port1; }
     Port2& second() noexcept { return port2; }
+    const Port1& first() const noexcept { return port1; }
+    const Port2& second() const noexcept { return port2; }
 
     T reflected() noexcept
     {
@@ -53,6 +57,12 @@ public:
     }
 
 private:
+    void connectChildren() noexcept
+    {
+        port1.connectParent (*this);
+        port2.connectParent (*this);
+    }
+
     template <typename Port>
     T waveTowards (const Port& port, T x) const noexcept
     {
@@ -70,8 +80,8 @@ private:
         this->setPortResistance (T (1) / g);
     }
 
-    Port1& port1;
-    Port2& port2;
+    Port1 port1;
+    Port2 port2;
     T port1Share = T (0.5);
     T port2Share = T (0.5);
 };

@@ -21,20 +21,34 @@ public:
     using Vector = std::array<T, numPorts>;
     using Matrix = std::array<Vector, numPorts>;
 
-    explicit RtypeRootAdaptor (Ports&... children) noexcept : ports (children...)
+    explicit RtypeRootAdaptor (const Ports&... children) noexcept : ports (children...) { connectChildren(); }
+
+    RtypeRootAdaptor (const RtypeRootAdaptor& other) noexcept
+        : PortParent (other),
+          ports (other.ports),
+          scattering (other.scattering),
+          incoming (other.incoming),
+          outgoing (other.outgoing)
     {
-        std::apply ([this] (auto&... port) { (port.connectParent (*this), ...); }, ports);
+        connectChildren();
     }
 
-    RtypeRootAdaptor& operator= (const RtypeRootAdaptor& other) noexcept
-    {
-        scattering = other.scattering;
-        incoming = other.incoming;
-        outgoing = other.outgoing;
-        return *this;
-    }
+    RtypeRootAdaptor& operator= (const RtypeRootAdaptor&) noexcept = default;
 
     void portResistanceChanged() noexcept override { ImpedancePolicy::portResistanceChanged (*this); }
+
+    /** Port k's element, held inside the adaptor. */
+    template <std::size_t k>
+    auto& port() noexcept
+    {
+        return std::get<k> (ports);
+    }
+
+    template <std::size_t k>
+    const auto& port() const noexcept
+    {
+        return std::get<k> (ports);
+    }
 
     void setScatteringMatrix (const Matrix& matrix) noexcept { scattering = matrix; }
     const Matrix& getScatteringMatrix() const noexcept { return scattering; }
@@ -61,6 +75,11 @@ public:
     T outgoingWave (std::size_t k) const noexcept { return outgoing[k]; }
 
 private:
+    void connectChildren() noexcept
+    {
+        std::apply ([this] (auto&... child) { (child.connectParent (*this), ...); }, ports);
+    }
+
     template <std::size_t... k>
     void gather (std::index_sequence<k...>) noexcept
     {
@@ -73,7 +92,7 @@ private:
         (std::get<k> (ports).incident (outgoing[k]), ...);
     }
 
-    std::tuple<Ports&...> ports;
+    std::tuple<Ports...> ports;
     Matrix scattering {};
     Vector incoming {};
     Vector outgoing {};

@@ -14,27 +14,27 @@ template <typename T, typename Port1, typename Port2>
 class SeriesAdaptor final : public WavePort<T>, public PortParent
 {
 public:
-    SeriesAdaptor (Port1& first, Port2& second) noexcept : port1 (first), port2 (second)
+    SeriesAdaptor (const Port1& first, const Port2& second) noexcept : port1 (first), port2 (second)
     {
-        port1.connectParent (*this);
-        port2.connectParent (*this);
+        connectChildren();
         updatePortResistance();
     }
 
-    SeriesAdaptor& operator= (const SeriesAdaptor& other) noexcept
+    SeriesAdaptor (const SeriesAdaptor& other) noexcept
+        : WavePort<T> (other), PortParent (other), port1 (other.port1), port2 (other.port2), port1Share (other.port1Share)
     {
-        WavePort<T>::operator= (other);
-        port1Share = other.port1Share;
-        return *this;
+        connectChildren();
     }
+
+    SeriesAdaptor& operator= (const SeriesAdaptor&) noexcept = default;
 
     void portResistanceChanged() noexcept override { updatePortResistance(); }
 
-    /** The children, reached through the adaptor's own wiring: a circuit that reads a wave just
-        sent down this way gets it straight back, where the element's own name would make the
-        compiler fetch it from memory again. */
+    /** The children, held inside the adaptor: a circuit names its elements through these. */
     Port1& first() noexcept { return port1; }
     Port2& second() noexcept { return port2; }
+    const Port1& first() const noexcept { return port1; }
+    const Port2& second() const noexcept { return port2; }
 
     T reflected() noexcept
     {
@@ -58,6 +58,12 @@ public:
     }
 
 private:
+    void connectChildren() noexcept
+    {
+        port1.connectParent (*this);
+        port2.connectParent (*this);
+    }
+
     void updatePortResistance() noexcept
     {
         const T r = port1.portResistance() + port2.portResistance();
@@ -65,8 +71,8 @@ private:
         this->setPortResistance (r);
     }
 
-    Port1& port1;
-    Port2& port2;
+    Port1 port1;
+    Port2 port2;
     T port1Share = T (0.5);
 };
 } // namespace amp_dsp::wdf::kit

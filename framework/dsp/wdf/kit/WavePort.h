@@ -8,15 +8,14 @@ namespace amp_dsp::wdf::kit
     wave it sends back (reflected), R the port resistance. The port voltage is (a + b) / 2 and the
     current into the element (a - b) / 2R.
 
-    Elements are wired by reference when a circuit is built, so they cannot be copy-constructed.
-    Assignment copies values only and every element keeps its own wiring: assigning one circuit to
-    another of the same type gives it the other's complete state. */
+    A port belongs by value to the adaptor or root it is connected to, which wires it to itself
+    when it is built or copied: a copied port is connected to nothing until then. Assignment copies
+    values only and every element keeps its own wiring: assigning one circuit to another of the
+    same type gives it the other's complete state. */
 template <typename T>
 class WavePort
 {
 public:
-    WavePort (const WavePort&) = delete;
-
     WavePort& operator= (const WavePort& other) noexcept
     {
         R = other.R;
@@ -41,6 +40,7 @@ public:
 
 protected:
     WavePort() = default;
+    WavePort (const WavePort& other) noexcept : R (other.R), G (other.G), a (other.a), b (other.b) {}
     ~WavePort() = default;
 
     /** Sets the port resistance and tells the parent, which passes the change up the tree. */

@@ -12,6 +12,8 @@ namespace
 {
 using namespace amp_dsp::wdf::kit;
 
+using Source = ResistiveVoltageSource<double>;
+
 /** The reflected wave that satisfies the exact anti-parallel pair equation: with v = (a + b) / 2
     and i = (a - b) / 2R, solve (a - v) / R = 2 Is sinh (v / nVt) for v by bisection in long double. */
 long double exactPairReflection (long double a, long double r, long double is, long double vt)
@@ -67,8 +69,8 @@ class DiodePairRoot : public testing::TestWithParam<PairCase>
 TEST_P (DiodePairRoot, ClosedFormStaysWithinAFractionOfRIsOfTheExactPairEquation)
 {
     const auto& p = GetParam();
-    ResistiveVoltageSource<double> source (p.portResistance);
-    DiodePair<double, ResistiveVoltageSource<double>> pair (source, p.saturationCurrent, p.thermalVoltage);
+    DiodePair<double, Source> pair (Source (p.portResistance), p.saturationCurrent, p.thermalVoltage);
+    auto& source = pair.port();
 
     const double rIs = p.portResistance * p.saturationCurrent;
     for (double a : incidentWaves())
@@ -90,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P (Pairs,
 
 TEST (DiodePairRoot, IsOddSymmetricAndLinearForSmallWaves)
 {
-    ResistiveVoltageSource<double> source (10700.0);
-    DiodePair<double, ResistiveVoltageSource<double>> pair (source, 2.5e-8, 0.27);
+    DiodePair<double, Source> pair (Source (10700.0), 2.5e-8, 0.27);
+    auto& source = pair.port();
 
     for (double a : incidentWaves())
     {

@@ -12,6 +12,8 @@ namespace
 {
 using namespace amp_dsp::wdf::kit;
 
+using Source = ResistiveVoltageSource<double>;
+
 /** The reflected wave that satisfies the port equation exactly: with v = (a + b) / 2 and
     i = (a - b) / 2R, solve (a - v) / R = Is (exp (v / nVt) - 1) for v by bisection in long double. */
 long double exactDiodeReflection (long double a, long double r, long double is, long double vt)
@@ -62,8 +64,8 @@ class DiodeRoot : public testing::TestWithParam<DiodeCase>
 TEST_P (DiodeRoot, ClosedFormMatchesTheImplicitPortEquationOverAWideRange)
 {
     const auto& p = GetParam();
-    ResistiveVoltageSource<double> source (p.portResistance);
-    Diode<double, ResistiveVoltageSource<double>> diode (source, p.saturationCurrent, p.thermalVoltage, p.numDiodes);
+    Diode<double, Source> diode (Source (p.portResistance), p.saturationCurrent, p.thermalVoltage, p.numDiodes);
+    auto& source = diode.port();
 
     const double rIs = p.portResistance * p.saturationCurrent;
     for (double a : incidentWaves())
@@ -90,13 +92,17 @@ INSTANTIATE_TEST_SUITE_P (Diodes,
 
 TEST (DiodeRoot, FollowsTheChildsPortResistance)
 {
-    ResistiveVoltageSource<double> source (1000.0);
-    Diode<double, ResistiveVoltageSource<double>> diode (source, 1.0e-9, 0.11);
+    Diode<double, Source> diode (Source (1000.0), 1.0e-9, 0.11);
+    // A copy holds its own child, wired to itself.
+    Diode<double, Source> copy (diode);
 
-    source.setResistance (220000.0);
-    source.setVoltage (2.0);
-    diode.evaluate();
+    for (auto* root : { &diode, &copy })
+    {
+        root->port().setResistance (220000.0);
+        root->port().setVoltage (2.0);
+        root->evaluate();
 
-    EXPECT_NEAR (diode.reflectedWave(), (double) exactDiodeReflection (2.0L, 220000.0L, 1.0e-9L, 0.11L), 1.0e-9);
+        EXPECT_NEAR (root->reflectedWave(), (double) exactDiodeReflection (2.0L, 220000.0L, 1.0e-9L, 0.11L), 1.0e-9);
+    }
 }
 } // namespace

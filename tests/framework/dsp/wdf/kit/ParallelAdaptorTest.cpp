@@ -16,12 +16,13 @@ using namespace amp_dsp::wdf::kit;
 /** A loaded source: Vs with 1 kohm into 3 kohm, read at the shared node. */
 TEST (ParallelAdaptor, JoinsASourceAndALoadAtOneVoltage)
 {
-    ResistiveVoltageSource<double> source (1000.0);
-    Resistor<double> load (3000.0);
-    ParallelAdaptor<double, ResistiveVoltageSource<double>, Resistor<double>> node (source, load);
-    Resistor<double> open (1.0e15);
-    SeriesAdaptor<double, decltype (node), Resistor<double>> dummy (node, open);
-    IdealVoltageSource<double, decltype (dummy)> ground (dummy);
+    using Node = ParallelAdaptor<double, ResistiveVoltageSource<double>, Resistor<double>>;
+    using Dummy = SeriesAdaptor<double, Node, Resistor<double>>;
+    IdealVoltageSource<double, Dummy> ground (
+        Dummy (Node (ResistiveVoltageSource<double> (1000.0), Resistor<double> (3000.0)), Resistor<double> (1.0e15)));
+    auto& node = ground.port().first();
+    auto& source = node.first();
+    auto& load = node.second();
 
     EXPECT_NEAR (node.portResistance(), 750.0, 1.0e-12);
 
@@ -32,29 +33,49 @@ TEST (ParallelAdaptor, JoinsASourceAndALoadAtOneVoltage)
     EXPECT_NEAR (source.voltage(), load.voltage(), 1.0e-15);
 }
 
-/** A circuit built from kit parts, to show what assignment does to a wired tree. */
+/** A circuit built from kit parts, to show what copying does to a tree. */
 struct LeakyIntegrator
 {
-    ResistiveVoltageSource<double> input { 10000.0 };
-    Capacitor<double> capacitor { 1.0e-7 };
-    Resistor<double> leak { 47000.0 };
-    ParallelAdaptor<double, Capacitor<double>, Resistor<double>> load { capacitor, leak };
-    SeriesAdaptor<double, ResistiveVoltageSource<double>, decltype (load)> loop { input, load };
-    IdealVoltageSource<double, decltype (loop)> shorted { loop };
+    using Load = ParallelAdaptor<double, Capacitor<double>, Resistor<double>>;
+    using Loop = SeriesAdaptor<double, ResistiveVoltageSource<double>, Load>;
+
+    IdealVoltageSource<double, Loop> shorted {
+        Loop { ResistiveVoltageSource<double> { 10000.0 }, Load { Capacitor<double> { 1.0e-7 }, Resistor<double> { 47000.0 } } }
+    };
+
+    Loop& loop() { return shorted.port(); }
+    ResistiveVoltageSource<double>& input() { return loop().first(); }
+    Capacitor<double>& capacitor() { return loop().second().first(); }
+    Resistor<double>& leak() { return loop().second().second(); }
 
     double process (double x)
     {
-        input.setVoltage (x);
+        input().setVoltage (x);
         shorted.evaluate();
-        return capacitor.voltage();
+        return capacitor().voltage();
     }
 };
+
+/** The copy goes on exactly as the original, and each keeps its own wiring: a component change in
+    the copy reaches the copy's own adaptors, and changing or driving it leaves the original alone. */
+void expectCopyOfCircuit (LeakyIntegrator& original, LeakyIntegrator& copy)
+{
+    for (int n = 0; n < 100; ++n)
+        ASSERT_EQ (copy.process (0.3 * n), original.process (0.3 * n));
+
+    copy.leak().setResistance (100.0);
+    EXPECT_NE (copy.loop().portResistance(), original.loop().portResistance());
+    EXPECT_NEAR (copy.loop().portResistance(), 10000.0 + 1.0 / (1.0 / copy.capacitor().portResistance() + 1.0 / 100.0), 1.0e-9);
+    const double before = original.capacitor().getMemory();
+    copy.process (5.0);
+    EXPECT_EQ (original.capacitor().getMemory(), before);
+}
 
 TEST (WavePort, AssigningACircuitCopiesItsStateAndKeepsItsOwnWiring)
 {
     LeakyIntegrator a;
     LeakyIntegrator b;
-    b.leak.setResistance (1000.0);
+    b.leak().setResistance (1000.0);
     for (int n = 0; n < 100; ++n)
     {
         a.process (std::sin (0.1 * n));
@@ -62,14 +83,17 @@ TEST (WavePort, AssigningACircuitCopiesItsStateAndKeepsItsOwnWiring)
     }
 
     b = a;
-    for (int n = 0; n < 100; ++n)
-        ASSERT_EQ (b.process (0.3 * n), a.process (0.3 * n));
+    expectCopyOfCircuit (a, b);
+}
 
-    // Each keeps its own wiring: changing or driving one leaves the other alone.
-    b.leak.setResistance (100.0);
-    EXPECT_NE (b.loop.portResistance(), a.loop.portResistance());
-    const double before = a.capacitor.getMemory();
-    b.process (5.0);
-    EXPECT_EQ (a.capacitor.getMemory(), before);
+TEST (WavePort, CopyConstructingACircuitCopiesItsStateAndWiresTheCopyToItself)
+{
+    LeakyIntegrator a;
+    a.leak().setResistance (1000.0);
+    for (int n = 0; n < 100; ++n)
+        a.process (std::sin (0.1 * n));
+
+    LeakyIntegrator copy (a);
+    expectCopyOfCircuit (a, copy);
 }
 } // namespace

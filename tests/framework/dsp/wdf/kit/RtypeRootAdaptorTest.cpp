@@ -35,9 +35,9 @@ struct RebuildJunction
 
 TEST (RtypeRootAdaptor, SendsBackTheWavesItsScatteringMatrixGives)
 {
-    Source source (1000.0);
-    Load load (3000.0);
-    RtypeRootAdaptor<double, NoOpImpedanceCalc, Source, Load> root (source, load);
+    RtypeRootAdaptor<double, NoOpImpedanceCalc, Source, Load> root (Source (1000.0), Load (3000.0));
+    auto& source = root.port<0>();
+    auto& load = root.port<1>();
     root.setScatteringMatrix (junction (1.0 / 1000.0, 1.0 / 3000.0));
 
     source.setVoltage (4.0);
@@ -52,9 +52,8 @@ TEST (RtypeRootAdaptor, SendsBackTheWavesItsScatteringMatrixGives)
 
 TEST (RtypeRootAdaptor, NoOpPolicyKeepsTheMatrixWhenAPortChanges)
 {
-    Source source (1000.0);
-    Load load (3000.0);
-    RtypeRootAdaptor<double, NoOpImpedanceCalc, Source, Load> root (source, load);
+    RtypeRootAdaptor<double, NoOpImpedanceCalc, Source, Load> root (Source (1000.0), Load (3000.0));
+    auto& load = root.port<1>();
     const auto matrix = junction (1.0 / 1000.0, 1.0 / 3000.0);
     root.setScatteringMatrix (matrix);
 
@@ -64,11 +63,11 @@ TEST (RtypeRootAdaptor, NoOpPolicyKeepsTheMatrixWhenAPortChanges)
 
 TEST (RtypeRootAdaptor, ImpedancePolicyRunsWhenAPortResistanceChanges)
 {
-    Source source (1000.0);
-    Load load (3000.0);
+    RtypeRootAdaptor<double, RebuildJunction, Source, Load> root (Source (1000.0), Load (3000.0));
+    auto& source = root.port<0>();
+    auto& load = root.port<1>();
     RebuildJunction::source = &source;
     RebuildJunction::load = &load;
-    RtypeRootAdaptor<double, RebuildJunction, Source, Load> root (source, load);
 
     load.setResistance (1000.0);
     source.setVoltage (4.0);

@@ -11,10 +11,11 @@ using namespace amp_dsp::wdf::kit;
 
 TEST (SeriesAdaptor, DividesTheSourceVoltageWithoutInvertingIt)
 {
-    Resistor<double> upper (3000.0);
-    Resistor<double> lower (1000.0);
-    SeriesAdaptor<double, Resistor<double>, Resistor<double>> series (upper, lower);
-    IdealVoltageSource<double, decltype (series)> source (series);
+    using Series = SeriesAdaptor<double, Resistor<double>, Resistor<double>>;
+    IdealVoltageSource<double, Series> source (Series (Resistor<double> (3000.0), Resistor<double> (1000.0)));
+    auto& series = source.port();
+    auto& upper = series.first();
+    auto& lower = series.second();
 
     EXPECT_EQ (series.portResistance(), 4000.0);
 
@@ -29,12 +30,15 @@ TEST (SeriesAdaptor, DividesTheSourceVoltageWithoutInvertingIt)
 
 TEST (SeriesAdaptor, ResistanceChangesTwoLevelsDownReachTheRoot)
 {
-    Resistor<double> r1 (1000.0);
-    Resistor<double> r2 (2000.0);
-    Resistor<double> r3 (2000.0);
-    ParallelAdaptor<double, Resistor<double>, Resistor<double>> parallel (r2, r3);
-    SeriesAdaptor<double, Resistor<double>, decltype (parallel)> series (r1, parallel);
-    IdealVoltageSource<double, decltype (series)> source (series);
+    using Parallel = ParallelAdaptor<double, Resistor<double>, Resistor<double>>;
+    using Series = SeriesAdaptor<double, Resistor<double>, Parallel>;
+    IdealVoltageSource<double, Series> source (
+        Series (Resistor<double> (1000.0), Parallel (Resistor<double> (2000.0), Resistor<double> (2000.0))));
+    auto& series = source.port();
+    auto& parallel = series.second();
+    auto& r1 = series.first();
+    auto& r2 = parallel.first();
+    auto& r3 = parallel.second();
 
     r3.setResistance (6000.0); // r2 || r3 = 1500
     EXPECT_NEAR (parallel.portResistance(), 1500.0, 1.0e-12);
