@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints framework/dsp/wdf/kit/WrightOmegaTable.h: the pieces of the Wright omega function.
 
-omega(x) solves y + ln y = x. Over [-8, 8) (steps of 1/4, where omega bends like exp x) and
+omega(x) solves y + ln y = x. Over [-40, 8) (steps of 1/4, where omega bends like exp x) and
 [8, 136) (steps of 2, where it is nearly x - ln x) each piece is a degree-6 polynomial in the
 position t in [0, 1] across the piece, fitted by weighted least squares at Chebyshev points so
 that its relative error stays below 4e-11. omega itself is solved here by Newton's method to full
@@ -13,7 +13,7 @@ import math
 import numpy as np
 
 DEGREE = 6
-FINE_START, FINE_STEP, FINE_PIECES = -8.0, 0.25, 64
+FINE_START, FINE_STEP, FINE_PIECES = -40.0, 0.25, 192
 COARSE_START, COARSE_STEP, COARSE_PIECES = 8.0, 2.0, 64
 
 

@@ -289,9 +289,13 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
     {
         const size_t length = std::min (chunkSize, numSamples - start);
 
+        // While every knob rests the controls are the same on every sample of the chunk.
+        const bool resting = std::none_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isSmoothing(); });
+
         for (size_t i = 0; i < length; ++i)
         {
-            advanceControls();
+            if (i == 0 || ! resting)
+                advanceControls();
             chunkControls[i] = controls;
         }
 

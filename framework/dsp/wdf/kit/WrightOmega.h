@@ -11,20 +11,17 @@ namespace amp_dsp::wdf::kit
 {
 /** Wright omega function omega(x), the y > 0 with y + ln y = x, accurate to about 4e-11 relative.
 
-    It sits on the serial chain of every diode solution, so the common range takes no iteration:
-    from -8 to 136 a tabulated degree-6 polynomial per piece. Below -8 the series of the Lambert W
-    function in t = e^x, omega = t - t^2 + 3/2 t^3 - 8/3 t^4, is exact to about 1e-13. Above 136
-    the asymptotic x - ln x + ln x / x (good to about 1e-5) is refined by one Newton step on
-    y + ln y = x, which squares its relative error. */
+    It sits on the serial chain of every diode solution, so the common range takes neither an
+    iteration nor an exponential: from -40 to 136 a tabulated degree-6 polynomial per piece. Below
+    -40 omega is e^x to double precision (the next term of its series, e^2x, is below 5e-18 of
+    it). Above 136 the asymptotic x - ln x + ln x / x (good to about 1e-5) is refined by one
+    Newton step on y + ln y = x, which squares its relative error. */
 inline double wrightOmega (double x) noexcept
 {
     using namespace wright_omega_table;
 
     if (x < fineStart)
-    {
-        const double t = kit::exp (x);
-        return t * (1.0 + t * (-1.0 + t * (1.5 - t * (8.0 / 3.0))));
-    }
+        return kit::exp (x);
 
     // The index is capped because x just below a range's end can round onto the end itself.
     // Estrin's scheme keeps the polynomial's chain to three multiplications deep.
