@@ -1,10 +1,9 @@
 #pragma once
 
+#include "framework/dsp/wdf/ValveKnee.h"
 #include "framework/dsp/wdf/WdfRcHighPass.h"
 #include "framework/dsp/wdf/kit/Capacitor.h"
 #include "framework/dsp/wdf/kit/Diode.h"
-#include "framework/dsp/wdf/kit/Exp.h"
-#include "framework/dsp/wdf/kit/Log.h"
 #include "framework/dsp/wdf/kit/ParallelAdaptor.h"
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
@@ -138,9 +137,7 @@ private:
         if (u >= 0.0)
             return shape.offset - shape.positive * kit::tanh (u * shape.positiveGain);
 
-        // w (1 + w^2.2)^(-1 / 2.2) through exp and log, which together cost less than the two pows.
-        const double w = -u * shape.negativeGain;
-        return shape.offset + shape.negative * w * kit::exp (-0.45454545454545453 * kit::log (1.0 + kit::exp (2.2 * kit::log (w))));
+        return shape.offset + shape.negative * valveKnee (-u * shape.negativeGain);
     }
 
     Input& input() noexcept { return diode.port().first().first(); }

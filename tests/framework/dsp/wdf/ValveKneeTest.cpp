@@ -1,0 +1,48 @@
+#include "framework/dsp/wdf/ValveKnee.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using amp_dsp::wdf::valveKnee;
+
+/** w (1 + w^2.2)^(-1/2.2) as written, in long double. */
+long double referenceKnee (long double w)
+{
+    return w * std::pow (1.0L + std::pow (w, 2.2L), -1.0L / 2.2L);
+}
+
+TEST (ValveKnee, FollowsTheFormulaWithin1e11RelativeFromTinyToBeyondTheTable)
+{
+    double worst = 0.0;
+    double worstAt = 0.0;
+
+    // Through every piece and its joins, past both ends of the table.
+    for (double logW = -30.0; logW < 8.0; logW += 0.25 / 37.0)
+    {
+        const double w = std::exp (logW);
+        const long double exact = referenceKnee (w);
+        const double relative = (double) std::abs ((valveKnee (w) - exact) / exact);
+        if (relative > worst)
+        {
+            worst = relative;
+            worstAt = w;
+        }
+    }
+
+    EXPECT_LT (worst, 1.0e-11) << "worst at w = " << worstAt;
+}
+
+TEST (ValveKnee, IsWItselfForTinyWAndKeepsZeroAndNaN)
+{
+    for (const double w : { 1.0e-9, 3.0e-12, 1.0e-300 })
+        EXPECT_EQ (valveKnee (w), w);
+
+    EXPECT_EQ (valveKnee (0.0), 0.0);
+    EXPECT_TRUE (std::isnan (valveKnee (std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_NEAR (valveKnee (1.0), std::pow (2.0, -1.0 / 2.2), 1.0e-11);
+}
+} // namespace
