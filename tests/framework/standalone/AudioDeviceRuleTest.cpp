@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P (
                    { windowsAudioType, lowLatencyType, asioWithUsbDevice },
                    windowsAudio, "Speakers", 0, false, Flag::absent,
                    windowsAudio, "Speakers", 480, true, true }),
-    [] (const ::testing::TestParamInfo<Scenario>& info) { return std::string (info.param.description); });
+    [] (const ::testing::TestParamInfo<Scenario>& scenario) { return std::string (scenario.param.description); });
 
 TEST (AudioDeviceRule, TriesUsbNamedDevicesFirstThenTheOthersAtFortyEightKilohertzAndOneTwentyEightSamples)
 {
