@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/dsp/wdf/kit/PortParent.h"
+#include "framework/dsp/wdf/kit/OnePortRoot.h"
 #include "framework/dsp/wdf/kit/WrightOmega.h"
 
 #include <cmath>
@@ -14,39 +14,18 @@ namespace amp_dsp::wdf::kit
     Werner et al. (2015): b = a + 2 R Is - 2 Vt omega (ln (R Is / Vt) + (a + R Is) / Vt), Vt taken
     n times, omega being the Wright omega function. */
 template <typename T, typename Port>
-class Diode final : public PortParent
+class Diode final : public OnePortRoot<T, Port>
 {
 public:
     Diode (const Port& tree, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
-        : child (tree), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
+        : OnePortRoot<T, Port> (tree), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
     {
-        child.connectParent (*this);
         portResistanceChanged();
     }
 
-    Diode (const Diode& other) noexcept
-        : PortParent (other),
-          child (other.child),
-          Is (other.Is),
-          Vt (other.Vt),
-          inverseVt (other.inverseVt),
-          twoRIs (other.twoRIs),
-          omegaOffset (other.omegaOffset),
-          a (other.a),
-          b (other.b)
-    {
-        child.connectParent (*this);
-    }
-
-    Diode& operator= (const Diode&) noexcept = default;
-
-    /** The tree below the diode, held inside it. */
-    Port& port() noexcept { return child; }
-    const Port& port() const noexcept { return child; }
-
     void portResistanceChanged() noexcept override
     {
-        const T rIs = child.portResistance() * Is;
+        const T rIs = this->child.portResistance() * Is;
         twoRIs = T (2) * rIs;
         omegaOffset = std::log (rIs / Vt) + rIs / Vt;
     }
@@ -56,25 +35,19 @@ public:
         grid voltage does not wait for them to come back from memory. */
     T evaluate() noexcept
     {
-        const T incidentNow = child.reflected();
+        const T incidentNow = this->child.reflected();
         const T reflectedNow = incidentNow + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + incidentNow * inverseVt));
-        a = incidentNow;
-        b = reflectedNow;
-        child.incident (reflectedNow);
+        this->a = incidentNow;
+        this->b = reflectedNow;
+        this->child.incident (reflectedNow);
         return T (0.5) * (incidentNow + reflectedNow);
     }
 
-    T incidentWave() const noexcept { return a; }
-    T reflectedWave() const noexcept { return b; }
-
 private:
-    Port child;
     T Is;
     T Vt;
     T inverseVt;
     T twoRIs = T (0);
     T omegaOffset = T (0);
-    T a = T (0);
-    T b = T (0);
 };
 } // namespace amp_dsp::wdf::kit

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/dsp/wdf/kit/PortParent.h"
+#include "framework/dsp/wdf/kit/OnePortRoot.h"
 #include "framework/dsp/wdf/kit/WrightOmega.h"
 
 #include <cmath>
@@ -14,62 +14,36 @@ namespace amp_dsp::wdf::kit
     - omega (ln (R Is / Vt) - lambda a / Vt)), lambda = sign (a). What this neglects is the reverse
     diode's tiny current shifting the shared voltage: a few 1e-4 to 1e-3 of R Is in b. */
 template <typename T, typename Port>
-class DiodePair final : public PortParent
+class DiodePair final : public OnePortRoot<T, Port>
 {
 public:
     DiodePair (const Port& tree, T saturationCurrent, T thermalVoltage, T numDiodes = T (1)) noexcept
-        : child (tree), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
+        : OnePortRoot<T, Port> (tree), Is (saturationCurrent), Vt (numDiodes * thermalVoltage), inverseVt (T (1) / Vt)
     {
-        child.connectParent (*this);
         portResistanceChanged();
     }
 
-    DiodePair (const DiodePair& other) noexcept
-        : PortParent (other),
-          child (other.child),
-          Is (other.Is),
-          Vt (other.Vt),
-          inverseVt (other.inverseVt),
-          logRIsOverVt (other.logRIsOverVt),
-          a (other.a),
-          b (other.b)
-    {
-        child.connectParent (*this);
-    }
-
-    DiodePair& operator= (const DiodePair&) noexcept = default;
-
-    /** The tree below the pair, held inside it. */
-    Port& port() noexcept { return child; }
-    const Port& port() const noexcept { return child; }
-
-    void portResistanceChanged() noexcept override { logRIsOverVt = std::log (child.portResistance() * Is / Vt); }
+    void portResistanceChanged() noexcept override { logRIsOverVt = std::log (this->child.portResistance() * Is / Vt); }
 
     /** One sample: waves up to the root, the pair's reflection, waves back down. Returns the
         pair's voltage, (a + b) / 2, from the waves still in hand. */
     T evaluate() noexcept
     {
-        const T incidentNow = child.reflected();
+        const T incidentNow = this->child.reflected();
         const T lambda = incidentNow >= T (0) ? T (1) : T (-1);
         const T drive = lambda * incidentNow * inverseVt;
         const T difference = static_cast<T> (wrightOmega (logRIsOverVt + drive) - wrightOmega (logRIsOverVt - drive));
         const T reflectedNow = incidentNow - T (2) * Vt * lambda * difference;
-        a = incidentNow;
-        b = reflectedNow;
-        child.incident (reflectedNow);
+        this->a = incidentNow;
+        this->b = reflectedNow;
+        this->child.incident (reflectedNow);
         return T (0.5) * (incidentNow + reflectedNow);
     }
 
-    T incidentWave() const noexcept { return a; }
-    T reflectedWave() const noexcept { return b; }
-
 private:
-    Port child;
     T Is;
     T Vt;
     T inverseVt;
     T logRIsOverVt = T (0);
-    T a = T (0);
-    T b = T (0);
 };
 } // namespace amp_dsp::wdf::kit
