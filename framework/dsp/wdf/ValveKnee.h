@@ -4,8 +4,6 @@
 #include "framework/dsp/wdf/kit/Exp.h"
 #include "framework/dsp/wdf/kit/Log.h"
 
-#include <algorithm>
-
 namespace amp_dsp::wdf
 {
 /** The valve curve's knee for negative drive, w (1 + w^2.2)^(-1/2.2) for w >= 0, within 1e-11
@@ -13,7 +11,7 @@ namespace amp_dsp::wdf
 
     Written out it is four exponentials and logarithms in a row, the longest chain in the valve
     stage. As a function of ln w it is as smooth as the Wright omega function, so one logarithm and
-    a tabulated degree-7 piece give it over w from e^-20 to e^4. Below, w^2.2 is under 1e-19 and
+    a tabulated polynomial piece give it over w from e^-20 to e^4. Below, w^2.2 is under 1e-19 and
     the result is w itself to double precision; above (beyond any grid voltage the circuit
     reaches), and for NaN, the formula is taken as written. */
 inline double valveKnee (double w) noexcept
@@ -28,12 +26,6 @@ inline double valveKnee (double w) noexcept
     if (! (position < numPieces))
         return w * kit::exp (-0.45454545454545453 * kit::log (1.0 + kit::exp (2.2 * logW)));
 
-    // Estrin's scheme keeps the polynomial's chain to three multiplications deep.
-    const int index = std::min (static_cast<int> (position), numPieces - 1);
-    const double t = position - index;
-    const double* c = pieces[index].coefficients;
-    const double t2 = t * t;
-    const double t4 = t2 * t2;
-    return ((c[0] + c[1] * t) + t2 * (c[2] + c[3] * t)) + t4 * ((c[4] + c[5] * t) + t2 * (c[6] + c[7] * t));
+    return kit::evaluatePieces (pieces, numPieces, position);
 }
 } // namespace amp_dsp::wdf

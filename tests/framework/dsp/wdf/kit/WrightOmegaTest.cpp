@@ -48,14 +48,14 @@ std::vector<double> sweep()
 
 TEST (WrightOmega, EveryTabulatedPieceSolvesTheDefiningEquationAcrossItsSpan)
 {
-    const auto check = [] (const table::Piece* pieces, int count, double start, double inverseStep)
+    const auto check = [] (const amp_dsp::wdf::kit::PolynomialPiece* pieces, int count, double start, double inverseStep)
     {
         for (int i = 0; i < count; ++i)
         {
             for (const long double t : { 0.0L, 0.25L, 0.5L, 0.75L, 1.0L })
             {
                 long double value = 0.0L;
-                for (int k = table::degree; k >= 0; --k)
+                for (int k = amp_dsp::wdf::kit::PolynomialPiece::degree; k >= 0; --k)
                     value = value * t + pieces[i].coefficients[k];
 
                 const long double x = start + (i + t) / inverseStep;
