@@ -1,45 +1,21 @@
 #pragma once
 
-#include "framework/dsp/wdf/kit/Capacitor.h"
-#include "framework/dsp/wdf/kit/IdealVoltageSource.h"
-#include "framework/dsp/wdf/kit/Resistor.h"
-#include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+#include "framework/dsp/wdf/WdfRcDivider.h"
 
 namespace amp_dsp::wdf
 {
 /** First-order high-pass: an ideal source driving a series capacitor, the output taken across the
     resistor. With the bilinear capacitor it is exactly the bilinear transform (no prewarping) of
     s RC / (1 + s RC). */
-class WdfRcHighPass
+class WdfRcHighPass final : public WdfRcDivider<kit::Capacitor<double>, kit::Resistor<double>>
 {
 public:
-    WdfRcHighPass (double capacitanceFarads, double resistanceOhms) noexcept;
-
-    /** Corner held to [1 Hz, 0.45 x rate]; C = 1 / (2 pi f R), then R (at least 10 ohms). */
-    void setCutoff (double frequencyHz, double resistanceOhms) noexcept;
-    /** A rate of 1000 Hz or less counts as 48000; the capacitance, and so the corner, stays. */
-    void prepare (double newSampleRate) noexcept;
-    void reset() noexcept;
-
-    double process (double x) noexcept
+    WdfRcHighPass (double capacitanceFarads, double resistanceOhms) noexcept
+        : WdfRcDivider (kit::Capacitor<double> (capacitanceFarads), kit::Resistor<double> (resistanceOhms))
     {
-        source.setVoltage (x);
-        source.evaluate();
-        return resistor().voltage();
     }
 
-    double getCapacitance() const noexcept { return capacitor().getCapacitance(); }
-    double getResistance() const noexcept { return resistor().resistance(); }
-
-private:
-    using Series = kit::SeriesAdaptor<double, kit::Capacitor<double>, kit::Resistor<double>>;
-
-    kit::Capacitor<double>& capacitor() noexcept { return source.port().first(); }
-    kit::Resistor<double>& resistor() noexcept { return source.port().second(); }
-    const kit::Capacitor<double>& capacitor() const noexcept { return source.port().first(); }
-    const kit::Resistor<double>& resistor() const noexcept { return source.port().second(); }
-
-    double sampleRate = 48000.0;
-    kit::IdealVoltageSource<double, Series> source;
+    /** Corner held to [1 Hz, 0.45 x rate]; C = 1 / (2 pi f R), then R (at least 10 ohms). */
+    void setCutoff (double frequencyHz, double resistanceOhms) noexcept { setCorner (frequencyHz, 1.0, resistanceOhms); }
 };
 } // namespace amp_dsp::wdf

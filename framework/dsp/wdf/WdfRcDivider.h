@@ -1,0 +1,75 @@
+#pragma once
+
+#include "framework/dsp/wdf/kit/Capacitor.h"
+#include "framework/dsp/wdf/kit/IdealVoltageSource.h"
+#include "framework/dsp/wdf/kit/Resistor.h"
+#include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace amp_dsp::wdf
+{
+/** The body the first-order RC filters share: an ideal source driving a resistor and a capacitor
+    in series, First then Second, the output taken across Second. With the bilinear capacitor it
+    is exactly the bilinear transform (no prewarping) of the analogue divider. */
+template <typename First, typename Second>
+class WdfRcDivider
+{
+public:
+    /** A rate of 1000 Hz or less counts as 48000; the capacitance, and so the corner, stays. */
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
+        capacitor().prepare (sampleRate);
+    }
+
+    void reset() noexcept { capacitor().reset(); }
+
+    double process (double x) noexcept
+    {
+        source.setVoltage (x);
+        source.evaluate();
+        return source.port().second().voltage();
+    }
+
+    double getCapacitance() const noexcept { return capacitor().getCapacitance(); }
+    double getResistance() const noexcept { return resistor().resistance(); }
+
+protected:
+    WdfRcDivider (const First& first, const Second& second) noexcept : source (Series (first, second)) {}
+
+    /** Corner held to [lowestHz, 0.45 x rate]; C = 1 / (2 pi f R), and R (at least 10 ohms). */
+    void setCorner (double frequencyHz, double lowestHz, double resistanceOhms) noexcept
+    {
+        constexpr double twoPi = 6.283185307179586;
+        const double limit = 0.45 * sampleRate;
+        const double frequency = frequencyHz > limit ? limit : std::max (frequencyHz, lowestHz);
+
+        capacitor().setCapacitance (std::max (1.0 / (twoPi * frequency * resistanceOhms), 1.0e-12));
+        resistor().setResistance (std::max (resistanceOhms, 10.0));
+    }
+
+private:
+    using Capacitor = kit::Capacitor<double>;
+    using Resistor = kit::Resistor<double>;
+    using Series = kit::SeriesAdaptor<double, First, Second>;
+
+    template <typename Element, typename Tree>
+    static auto& element (Tree& series) noexcept
+    {
+        if constexpr (std::is_same_v<First, Element>)
+            return series.first();
+        else
+            return series.second();
+    }
+
+    Capacitor& capacitor() noexcept { return element<Capacitor> (source.port()); }
+    Resistor& resistor() noexcept { return element<Resistor> (source.port()); }
+    const Capacitor& capacitor() const noexcept { return element<Capacitor> (source.port()); }
+    const Resistor& resistor() const noexcept { return element<Resistor> (source.port()); }
+
+    double sampleRate = 48000.0;
+    kit::IdealVoltageSource<double, Series> source;
+};
+} // namespace amp_dsp::wdf
