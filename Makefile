@@ -6,6 +6,10 @@ STANDALONE  := $(BUILD_DIR)/Ostravel_artefacts/Release/Standalone/Ostravel
 DEMO_INPUT  := assets/demo_di.wav
 DEMO_OUTPUT := build/demo/demo_through_ostravel.wav
 
+# JUCE comes from the archive beside the checkout where there is one, else the build fetches it.
+JUCE_ARCHIVE ?= $(abspath ../shared/vendor/JUCE-7.0.12-upstream-trimmed.tar.xz)
+JUCE_FLAGS   := $(if $(wildcard $(JUCE_ARCHIVE)),-DOSTRAVEL_JUCE_ARCHIVE=$(JUCE_ARCHIVE))
+
 FUZZ_DIR     := build/fuzz
 FUZZ_SECONDS ?= 120
 
@@ -17,7 +21,7 @@ deps:
 	./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(JUCE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,7 +34,7 @@ TSAN_DIR    := build/tsan
 TSAN_TESTS  := DualIRLoader.*:StockCabinet.*
 
 test-tsan: deps
-	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_TSAN=ON -DOSTRAVEL_BENCHMARKS=OFF
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_TSAN=ON -DOSTRAVEL_BENCHMARKS=OFF $(JUCE_FLAGS)
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target ostravel_tests
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_DIR)/bin/ostravel_tests --gtest_filter='$(TSAN_TESTS)'
 
@@ -48,7 +52,7 @@ bench: build
 # Fuzzes the state restore for a bounded time; inputs that crash it land in tests/fuzz/regressions,
 # which the test suite replays.
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_FUZZ=ON -DOSTRAVEL_BENCHMARKS=OFF
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_FUZZ=ON -DOSTRAVEL_BENCHMARKS=OFF $(JUCE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target ostravel_state_fuzzer
 	@mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \

@@ -4,10 +4,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache
-  juce-modules-source lv2-dev
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libfftw3-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
-  libgl-dev libpng-dev libjpeg-dev zlib1g-dev libcurl4-gnutls-dev
+  libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   jackd2 jalv xvfb xdotool x11-apps imagemagick fonts-dejavu-core

@@ -157,19 +157,19 @@ void VeskerAmpEngine::advanceControls() noexcept
     const float topCut = smoothers[TopCut].getNextValue();
     const float master = smoothers[Master].getNextValue();
 
-    if (gain != lastGain)
+    if (! juce::exactlyEqual (gain, lastGain))
     {
         lastGain = gain;
         controls.drive = driveForGain (gain);
     }
 
-    if (master != lastMaster)
+    if (! juce::exactlyEqual (master, lastMaster))
     {
         lastMaster = master;
         controls.masterGain = masterGainFor (master);
     }
 
-    if (topCut != lastTopCut)
+    if (! juce::exactlyEqual (topCut, lastTopCut))
     {
         lastTopCut = topCut;
         controls.topCutHz = topCutHzFor (topCut, sampleRate);
@@ -195,8 +195,8 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
 
     // Outside the channel switch's ramp only one preamp runs, on every sample: the stages can
     // then take the run as a block.
-    const bool pentodeOnly = chunkControls[from].channelMix == 0.0 && chunkControls[to - 1].channelMix == 0.0;
-    const bool dualTriodeOnly = chunkControls[from].channelMix == 1.0 && chunkControls[to - 1].channelMix == 1.0;
+    const bool pentodeOnly = juce::exactlyEqual (chunkControls[from].channelMix, 0.0) && juce::exactlyEqual (chunkControls[to - 1].channelMix, 0.0);
+    const bool dualTriodeOnly = juce::exactlyEqual (chunkControls[from].channelMix, 1.0) && juce::exactlyEqual (chunkControls[to - 1].channelMix, 1.0);
     const size_t length = to - from;
 
     if (pentodeOnly)
@@ -228,14 +228,14 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
     {
         const Controls& c = chunkControls[i];
 
-        if (c.bass != circuit.appliedBass || c.treble != circuit.appliedTreble)
+        if (! juce::exactlyEqual (c.bass, circuit.appliedBass) || ! juce::exactlyEqual (c.treble, circuit.appliedTreble))
         {
             circuit.appliedBass = c.bass;
             circuit.appliedTreble = c.treble;
             circuit.toneStack.setPositions (c.bass, 0.5, c.treble);
         }
 
-        if (c.topCutHz != circuit.appliedTopCutHz)
+        if (! juce::exactlyEqual (c.topCutHz, circuit.appliedTopCutHz))
         {
             circuit.appliedTopCutHz = c.topCutHz;
             circuit.topCut.setCutoff (c.topCutHz, 22000.0);

@@ -3,14 +3,14 @@
 #include <juce_events/juce_events.h>
 
 // JUCE's own event-loop step; modal loops are off in this build, so its runDispatchLoopUntil is not there.
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+namespace juce::detail { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
 namespace test_support
 {
 
 void dispatchPendingMessages()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true))
+    while (juce::detail::dispatchNextMessageOnSystemQueue (true))
     {
     }
 }

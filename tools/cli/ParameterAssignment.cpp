@@ -30,7 +30,7 @@ namespace
         }
 
         double index = 0.0;
-        if (amp_ui::parseFiniteNumber (text, index) && index == std::floor (index) && index >= 0.0 && index < choice.choices.size())
+        if (amp_ui::parseFiniteNumber (text, index) && juce::exactlyEqual (index, std::floor (index)) && index >= 0.0 && index < choice.choices.size())
         {
             plainValue = (float) index;
             return juce::Result::ok();

@@ -1,5 +1,7 @@
 #include "framework/dsp/wdf/WdfPassiveToneStack.h"
 
+#include "framework/dsp/wdf/kit/ExactlyEqual.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -137,7 +139,7 @@ void WdfPassiveToneStack::updateScattering() noexcept
         for (int r = 0; r < numNodes; ++r)
         {
             const double factor = m[r][c];
-            if (r == c || factor == 0.0)
+            if (r == c || kit::exactlyEqual (factor, 0.0))
                 continue;
 
             for (int j = c; j < width; ++j)

@@ -4,6 +4,7 @@
 #include "framework/dsp/wdf/WdfRcLowPass.h"
 #include "framework/dsp/wdf/kit/Capacitor.h"
 #include "framework/dsp/wdf/kit/DiodePair.h"
+#include "framework/dsp/wdf/kit/ExactlyEqual.h"
 #include "framework/dsp/wdf/kit/ParallelAdaptor.h"
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
@@ -64,7 +65,7 @@ public:
 
         // Without feedback the term is a signed zero: skipping it keeps the output filters out of
         // the chain that runs from one sample to the next.
-        if (feedback != 0.0)
+        if (! kit::exactlyEqual (feedback, 0.0))
             drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
 
         const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);

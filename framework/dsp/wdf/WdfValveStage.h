@@ -4,6 +4,7 @@
 #include "framework/dsp/wdf/WdfRcHighPass.h"
 #include "framework/dsp/wdf/kit/Capacitor.h"
 #include "framework/dsp/wdf/kit/Diode.h"
+#include "framework/dsp/wdf/kit/ExactlyEqual.h"
 #include "framework/dsp/wdf/kit/ParallelAdaptor.h"
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
@@ -74,7 +75,7 @@ public:
     double transferCurve (double u, double supplyScale) const noexcept
     {
         const double s = std::clamp (supplyScale, 0.55, 1.15);
-        if (s == 1.0)
+        if (kit::exactlyEqual (s, 1.0))
             return curve (u, unitSupplyShape);
 
         return curve (u, shapeFor (s));

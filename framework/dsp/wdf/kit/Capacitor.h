@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dsp/wdf/kit/ExactlyEqual.h"
 #include "framework/dsp/wdf/kit/WavePort.h"
 
 namespace amp_dsp::wdf::kit
@@ -19,7 +20,7 @@ public:
     /** A new value reaches the parent only when it differs from the present one. */
     void setCapacitance (T newCapacitance) noexcept
     {
-        if (newCapacitance == capacitance)
+        if (exactlyEqual (newCapacitance, capacitance))
             return;
 
         capacitance = newCapacitance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dsp/wdf/kit/ExactlyEqual.h"
 #include "framework/dsp/wdf/kit/WavePort.h"
 
 namespace amp_dsp::wdf::kit
@@ -14,7 +15,7 @@ public:
     /** A new value reaches the parent only when it differs from the present one. */
     void setResistance (T resistance) noexcept
     {
-        if (resistance != this->R)
+        if (! exactlyEqual (resistance, this->R))
             this->setPortResistance (resistance);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dsp/wdf/kit/ExactlyEqual.h"
 #include "framework/dsp/wdf/kit/Exp.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ inline double tanh (double x) noexcept
         const double middle = (-0.008863225931023634 + 0.003591980164452516 * s) + s2 * (-0.0014545523506506331 + 0.0005832765595344801 * s);
         const double high = -0.0002174081794632025 + 5.620719099332686e-05 * s;
         // Where x^2 underflows, tanh x is x; this also keeps the sign of -0.
-        return s == 0.0 ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
+        return exactlyEqual (s, 0.0) ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
     }
 
     const double e = kit::exp (2.0 * std::min (magnitude, 20.0));

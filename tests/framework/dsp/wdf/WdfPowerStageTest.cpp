@@ -91,7 +91,8 @@ TEST (WdfPowerStage, WithoutFeedbackTheGridDriveIgnoresThePreviousOutput)
 
 TEST (WdfPowerStage, FeedbackPathMattersOnlyWithAFeedbackAmount)
 {
-    for (double feedback : { 0.0, 0.45 })
+    struct Case { double feedback; bool pathMatters; };
+    for (const auto [feedback, pathMatters] : { Case { 0.0, false }, Case { 0.45, true } })
     {
         WdfPowerStage::Params params;
         params.feedbackAmount = feedback;
@@ -109,7 +110,7 @@ TEST (WdfPowerStage, FeedbackPathMattersOnlyWithAFeedbackAmount)
         for (int n = 0; n < 9600; ++n)
             difference = std::max (difference, std::abs (a.process (guitarLike (n, 48000.0)) - b.process (guitarLike (n, 48000.0))));
 
-        if (feedback == 0.0)
+        if (! pathMatters)
             EXPECT_EQ (difference, 0.0);
         else
             EXPECT_GT (difference, 1.0e-4);
