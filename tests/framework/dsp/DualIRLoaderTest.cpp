@@ -512,7 +512,6 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
     {
         const char* name;
         std::function<void (const juce::File&)> make;
-        bool deleteAfterChoosing = false;
     };
 
     const auto bytes = [] (juce::MemoryBlock block) { return [block] (const juce::File& f) { f.replaceWithData (block.getData(), block.getSize()); }; };
@@ -524,7 +523,6 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
         { "zero sample rate", bytes (canonicalWav (1, 0, 24, 300, 300)) },
         { "zero length", bytes (canonicalWav (1, 48000, 24, 0, 0)) },
         { "not a WAV file", [] (const juce::File& f) { f.replaceWithText ("This is a text file with a .wav name."); } },
-        { "deleted after it was chosen", bytes (valid), true },
     };
 
     for (const auto& c : cases)
@@ -541,8 +539,6 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
         settle (loader);
 
         loader.loadFile (DualIRLoader::A, bad);
-        if (c.deleteAfterChoosing)
-            bad.deleteFile();
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
 
         const juce::AudioBuffer<float> none;
@@ -551,6 +547,27 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
         EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "bad.wav");
         EXPECT_EQ (loader.getFilePath (DualIRLoader::A), bad.getFullPathName());
     }
+}
+
+// The worker reads nothing before the first prepare, so the file is certainly gone when it comes
+// to it (a file the worker has open cannot be deleted on Windows).
+TEST (DualIRLoader, AFileGoneBeforeTheWorkerReadsItInstallsNothing)
+{
+    TempFolder temp;
+    const auto gone = temp.file ("gone.wav");
+    const auto wav = canonicalWav (1, 48000, 24, 300, 300);
+    gone.replaceWithData (wav.getData(), wav.getSize());
+
+    DualIRLoader loader (testStockImpulse);
+    loader.loadFile (DualIRLoader::A, gone);
+    ASSERT_TRUE (gone.deleteFile());
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+    const juce::AudioBuffer<float> none;
+    const auto input = impulse (2, 4096);
+    EXPECT_LT (deviationFromMix (render (loader, input), 0, 1.0, impulse (1, 1), 0.0, none), 1.0e-7)
+        << "a slot that never took a response passes its input";
 }
 
 TEST (DualIRLoader, PathsThatAreNoFilesChangeNothing)
