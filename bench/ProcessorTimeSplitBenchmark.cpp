@@ -1,5 +1,6 @@
 #include "bench/DemoClipProcessor.h"
 #include "framework/dsp/DualIRLoader.h"
+#include "framework/dsp/oversampling/HalfBandOversampler.h"
 #include "framework/processor/InputStage.h"
 #include "framework/processor/PostStage.h"
 #include "product/cabinets/StockCabinet.h"
@@ -17,9 +18,8 @@ class Oversampler
 public:
     Oversampler (int factorIndex, int mode)
         : filters (1, (size_t) factorIndex + 1,
-                   mode == 0 ? juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR
-                             : juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-                   true, false)
+                   mode == 0 ? amp_dsp::HalfBandOversampler::Filter::polyphaseIir
+                             : amp_dsp::HalfBandOversampler::Filter::equirippleFir)
     {
         filters.initProcessing (demo_clip::blockSize);
     }
@@ -28,7 +28,7 @@ public:
     void down (juce::dsp::AudioBlock<float>& block) { filters.processSamplesDown (block); }
 
 private:
-    juce::dsp::Oversampling<float> filters;
+    amp_dsp::HalfBandOversampler filters;
 };
 
 /** The processor's stages built one by one at the processor's defaults, mono, so each can be timed. */
