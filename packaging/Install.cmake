@@ -28,8 +28,10 @@ function(run_install stage_dir quiet)
     endif()
 endfunction()
 
-# A staged run first shows which files and folders the installation consists of.
-set(stage "${BUILD_DIR}/install-stage")
+# A staged run first shows which files and folders the installation consists of; each place
+# installed to has a stage of its own.
+string(SHA1 installation "${destdir}${prefix}")
+set(stage "${BUILD_DIR}/install-stage-${installation}")
 file(REMOVE_RECURSE "${stage}")
 run_install("${stage}" TRUE)
 file(GLOB_RECURSE staged LIST_DIRECTORIES true RELATIVE "${stage}" "${stage}/*")
