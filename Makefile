@@ -36,7 +36,7 @@ test: build
 
 # The cabinet loader's tests under ThreadSanitizer, in their own build.
 TSAN_DIR    := build/tsan
-TSAN_TESTS  := DualIRLoader.*:StockCabinet.*
+TSAN_TESTS  := DualIRLoader.*:IRLoaderWorker.*:*PartitionedConvolver*:StockCabinet.*
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_TSAN=ON -DOSTRAVEL_BENCHMARKS=OFF $(JUCE_FLAGS)
