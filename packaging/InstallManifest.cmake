@@ -5,7 +5,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/InstallLayout.cmake")
 
 # Without PREFIX, the per-user layout under $HOME; with it, the system-wide layout under PREFIX.
-# Sets layout, prefix, destdir and manifest (the manifest's installed path) in the caller's scope.
+# Sets layout, layout_dirs (the prefix of its directory variables), prefix, destdir and manifest
+# (the manifest's installed path) in the caller's scope.
 macro(ostravel_resolve_installation)
     if(PREFIX)
         set(layout system-wide)

@@ -19,7 +19,6 @@ import argparse
 import hashlib
 import os
 import re
-import shutil
 import stat
 import struct
 import subprocess
@@ -201,7 +200,7 @@ def uninstall_command(args, prefix=None):
 
 
 def environment(home, destdir=None):
-    env = {k: v for k, v in os.environ.items() if k not in ("DESTDIR", "XDG_DATA_HOME")}
+    env = {k: v for k, v in os.environ.items() if k != "DESTDIR"}
     env["HOME"] = str(home)
     if destdir:
         env["DESTDIR"] = str(destdir)
