@@ -65,8 +65,15 @@ void PostStage::reset()
 void PostStage::updateCutoffs (float highPassHz, float lowPassHz) noexcept
 {
     const auto ceiling = 0.45f * (float) postSampleRate;
-    highPassFilter.setCutoffFrequency (juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
-    lowPassFilter.setCutoffFrequency (juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
+    const auto setCutoff = [] (juce::dsp::StateVariableTPTFilter<float>& filter, float hz)
+    {
+        // The same cutoff gives the same coefficients; their tangent is what costs.
+        if (! std::equal_to<float>() (filter.getCutoffFrequency(), hz))
+            filter.setCutoffFrequency (hz);
+    };
+
+    setCutoff (highPassFilter, juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
+    setCutoff (lowPassFilter, juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
 }
 
 void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
@@ -80,22 +87,29 @@ void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
         const auto lowPassHz = lpfSmoother.skip ((int) count);
         updateCutoffs (highPassHz, lowPassHz);
 
-        auto chunk = block.getSubBlock (start, count);
-        juce::dsp::ProcessContextReplacing<float> context (chunk);
-        subsonicFilter.process (context);
-        highPassFilter.process (context);
-        lowPassFilter.process (context);
-
+        float gains[cutoffUpdateInterval];
         for (size_t i = 0; i < count; ++i)
+            gains[i] = outputLevelGain.getNextValue();
+
+        // The three filters sample by sample, so their recurrences overlap rather than run one
+        // after another; each filter sees the same samples as filtering the chunk filter by filter.
+        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
         {
-            const auto gain = outputLevelGain.getNextValue();
-            for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+            auto* samples = block.getChannelPointer (channel) + start;
+            const auto c = (int) channel;
+
+            for (size_t i = 0; i < count; ++i)
             {
-                auto& sample = chunk.getChannelPointer (channel)[i];
-                const auto result = sample * gain;
-                sample = std::isfinite (result) ? result : 0.0f;
+                const auto filtered = lowPassFilter.processSample (c, highPassFilter.processSample (c, subsonicFilter.processSample (c, samples[i])));
+                const auto result = filtered * gains[i];
+                samples[i] = std::isfinite (result) ? result : 0.0f;
             }
         }
+
+        // What the filters' own block processing does after every block.
+        subsonicFilter.snapToZero();
+        highPassFilter.snapToZero();
+        lowPassFilter.snapToZero();
     }
 }
 
