@@ -1,6 +1,8 @@
 #pragma once
 
+#include "framework/dsp/IRLoaderWorker.h"
 #include "framework/dsp/StockImpulse.h"
+#include "framework/dsp/convolution/PartitionedConvolver.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,22 +18,23 @@ namespace amp_dsp
     stock cabinet or a user WAV file, blended, with slot B's polarity switchable and a bypass back
     to the dry signal.
 
-    Files are read, brought to the device rate and installed in a spare convolver by the loader's
-    own worker thread. The audio thread only takes a finished convolver through an atomic hand-off
-    word per slot: at once for a slot's first response (and the first after a rate change), with a
-    20 ms equal-power crossfade after that. It takes no lock, allocates nothing and never waits.
+    Files are read, brought to the device rate and installed in a spare convolver by the worker
+    thread that all loaders share (IRLoaderWorker), which sleeps while no loader has work. The
+    audio thread only takes a finished convolver through an atomic hand-off word per slot: at
+    once for a slot's first response (and the first after a rate change), with a 20 ms
+    equal-power crossfade after that. It takes no lock, allocates nothing and never waits.
 
     Threads: setStock, loadFile and the getters on the message thread (any thread but the audio
     thread); prepare and reset on the host's preparing thread while no block is processed;
     process and the three setters on the audio thread.
 */
-class DualIRLoader : public juce::Thread
+class DualIRLoader : private IRLoaderWorker::Client
 {
 public:
     enum Slot { A = 0, B = 1 };
 
-    /** Starts the worker thread. Stock cabinets come from the lookup; without one, stock
-        requests fail like unreadable files. */
+    /** Joins the shared worker, which starts with the first loader. Stock cabinets come from the
+        lookup; without one, stock requests fail like unreadable files. */
     explicit DualIRLoader (StockImpulseLookup stockImpulses = nullptr);
     ~DualIRLoader() override;
 
@@ -53,6 +56,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (juce::dsp::AudioBlock<float>& block);
+    /** For a mono input on two outputs, with the loader prepared for one channel: channel 0 of
+        the two-channel block is the input and gets the result. Returns true when a stereo
+        response played in the block (live or crossfading): channel 1 then holds the second
+        channel of the result; otherwise channel 1 is left alone, and the result is mono. */
+    bool processMonoInput (juce::dsp::AudioBlock<float>& block);
 
     /** For offline use (command line, tests), never on the audio thread: waits until the worker
         has finished with the latest request of both slots, installed or, when it could not be
@@ -64,8 +72,7 @@ private:
 
     struct SlotState
     {
-        juce::dsp::Convolution convolvers[2] { juce::dsp::Convolution { juce::dsp::Convolution::NonUniform { 256 } },
-                                               juce::dsp::Convolution { juce::dsp::Convolution::NonUniform { 256 } } };
+        PartitionedConvolver convolvers[2];
         int activeIndex = 0;
         std::atomic<int> swapState { Steady };
         std::atomic<int> irSampleRate { 48000 };
@@ -88,6 +95,14 @@ private:
         // Requests made and requests the worker is done with, for waitUntilLoaded.
         std::uint64_t requestsMade = 0;
         std::uint64_t requestsServed = 0;
+
+        // A response the worker has built while the spare was still fading in: it goes into the
+        // spare once the crossfade is over. Worker-owned, under installMutex.
+        PartitionedConvolver staged;
+        bool hasStaged = false;
+        std::uint64_t stagedRequest = 0;
+        int stagedSampleRate = 0;
+        juce::String stagedName;
     };
 
     struct Request
@@ -105,7 +120,7 @@ private:
         juce::String name;
     };
 
-    void run() override;
+    int serve() override;
 
     SlotState& slotState (Slot slot) noexcept;
     const SlotState& slotState (Slot slot) const noexcept;
@@ -115,9 +130,14 @@ private:
     bool serveRequest (SlotState& slot);
     bool readImpulse (const Request& request, Impulse& impulse) const;
     bool claimSpare (SlotState& slot);
-    bool handOver (SlotState& slot, Impulse& impulse);
+    bool stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber);
+    bool installStaged (SlotState& slot);
+    void finishRequest (SlotState& slot, std::uint64_t requestNumber, const juce::String& installedName);
 
-    void processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
+    bool processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept;
+    /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
+        result (a mono response on a mono input gives one). */
+    int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
 
     SlotState slots[2];
     mutable std::mutex requestMutex;
@@ -133,6 +153,11 @@ private:
     // prepare and reset the same convolvers; never by the audio thread.
     std::mutex installMutex;
     std::condition_variable requestServed;
+    // Set first thing in the destructor: long work on the worker gives up.
+    std::atomic<bool> closing { false };
+    // How long to wait before trying again to install behind a crossfade that has not ended.
+    int installRetryMs = 0;
+    const std::shared_ptr<IRLoaderWorker> worker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualIRLoader)
 };

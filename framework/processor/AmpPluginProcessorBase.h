@@ -79,6 +79,9 @@ protected:
 private:
     void refreshParameters() noexcept;
     void postLatencyUpdate();
+    /** A mono input on a stereo output: channel 0 through the cabinets into both channels, then
+        the post stage on one channel or, while the two differ, on both. */
+    void processCabinetsAndPostStageFromMono (juce::AudioBuffer<float>& buffer) noexcept;
 
     SignalChainState chain;
     juce::String displayName;

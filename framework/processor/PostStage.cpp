@@ -32,17 +32,22 @@ void PostStage::setOutputDecibels (float decibels)
 void PostStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
     postSampleRate = spec.sampleRate;
+    preparedChannels = juce::jlimit ((size_t) 1, (size_t) 2, (size_t) spec.numChannels);
 
-    for (auto* filter : { &subsonicFilter, &highPassFilter, &lowPassFilter })
+    for (auto& filters : channels)
     {
-        filter->prepare (spec);
-        filter->setResonance (butterworthResonance);
-    }
+        for (auto* filter : { &filters.subsonic, &filters.highPass, &filters.lowPass })
+        {
+            filter->prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
+            filter->setResonance (butterworthResonance);
+        }
 
-    subsonicFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    subsonicFilter.setCutoffFrequency (subsonicCutoffHz);
-    highPassFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    lowPassFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        filters.subsonic.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        filters.subsonic.setCutoffFrequency (subsonicCutoffHz);
+        filters.highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        filters.lowPass.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        updateCutoffs (filters, hpfHz, lpfHz);
+    }
 
     hpfSmoother.reset (ChainUnits::rampSamples (postSampleRate, 0.02));
     hpfSmoother.setCurrentAndTargetValue (hpfHz);
@@ -51,22 +56,30 @@ void PostStage::prepare (const juce::dsp::ProcessSpec& spec)
     outputLevelGain.reset (ChainUnits::rampSamples (postSampleRate, 0.015));
     outputLevelGain.setCurrentAndTargetValue (ChainUnits::decibelsToGain (outputDb));
 
-    updateCutoffs (hpfHz, lpfHz);
     reset();
 }
 
 void PostStage::reset()
 {
-    subsonicFilter.reset();
-    highPassFilter.reset();
-    lowPassFilter.reset();
+    for (auto& filters : channels)
+    {
+        filters.subsonic.reset();
+        filters.highPass.reset();
+        filters.lowPass.reset();
+    }
 }
 
-void PostStage::updateCutoffs (float highPassHz, float lowPassHz) noexcept
+void PostStage::copyFirstChannelToSecond() noexcept
+{
+    // Same-sized state vectors: copying reuses their storage.
+    channels[1] = channels[0];
+}
+
+void PostStage::updateCutoffs (ChannelFilters& filters, float highPassHz, float lowPassHz) noexcept
 {
     const auto ceiling = 0.45f * (float) postSampleRate;
-    highPassFilter.setCutoffFrequency (juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
-    lowPassFilter.setCutoffFrequency (juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
+    filters.highPass.setCutoffFrequency (juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
+    filters.lowPass.setCutoffFrequency (juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
 }
 
 void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
@@ -78,13 +91,19 @@ void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
         const auto count = juce::jmin ((size_t) cutoffUpdateInterval, numSamples - start);
         const auto highPassHz = hpfSmoother.skip ((int) count);
         const auto lowPassHz = lpfSmoother.skip ((int) count);
-        updateCutoffs (highPassHz, lowPassHz);
+        auto chunk = block.getSubBlock (start, count).getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), preparedChannels));
 
-        auto chunk = block.getSubBlock (start, count);
-        juce::dsp::ProcessContextReplacing<float> context (chunk);
-        subsonicFilter.process (context);
-        highPassFilter.process (context);
-        lowPassFilter.process (context);
+        for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+        {
+            auto& filters = channels[channel];
+            updateCutoffs (filters, highPassHz, lowPassHz);
+
+            auto channelBlock = chunk.getSingleChannelBlock (channel);
+            juce::dsp::ProcessContextReplacing<float> context (channelBlock);
+            filters.subsonic.process (context);
+            filters.highPass.process (context);
+            filters.lowPass.process (context);
+        }
 
         for (size_t i = 0; i < count; ++i)
         {

@@ -5,6 +5,7 @@
 #include "tools/cli/RenderCommand.h"
 #include "tools/cli/SnapshotCommand.h"
 #include "tools/cli/StateCommand.h"
+#include "tools/cli/TuneCommand.h"
 
 namespace ostravel_cli
 {
@@ -25,7 +26,9 @@ namespace
         "  state FILE\n"
         "      show the parameters and impulse-response paths a saved state holds\n"
         "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
-        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n";
+        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n"
+        "  tune IN.wav\n"
+        "      the tuner's reading every 100 ms: time, note and octave, cents, frequency\n";
 }
 
 void reportError (std::ostream& err, const juce::String& message)
@@ -58,6 +61,9 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     if (command == "state")
         return runStateCommand (rest, out, err);
+
+    if (command == "tune")
+        return runTuneCommand (rest, out, err);
 
     reportError (err, "unknown command '" + command + "' (try 'ostravel-cli --help')");
     return usageError;
