@@ -3,6 +3,8 @@
 #include "framework/editor/AmpFonts.h"
 #include "framework/processor/ParameterIDs.h"
 
+#include <functional>
+
 namespace amp_ui
 {
 
@@ -19,6 +21,9 @@ namespace
     const juce::Colour sharedKnobTextColour { 0xffffffff };
 
     juce::Rectangle<float> floatRect (float x, float y, float w, float h) { return { x, y, w, h }; }
+
+    /** What the timer repaints for the meter: its bar and the foot of its caption. */
+    const juce::Rectangle<int> meterArea { 500, 20, 140, 26 };
 }
 
 AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juce::String& productTitle,
@@ -264,6 +269,9 @@ void AmpEditorBase::paint (juce::Graphics& g)
     drawText (subtitle, floatRect (52, 36, 460, 18));
 
     const auto sagDb = processor.engineMeter.load (std::memory_order_relaxed);
+    if (g.getClipBounds().contains (meterArea))
+        meterOnScreen = sagDb;
+
     const auto proportion = -sagDb / meterFullScaleDb;
     const auto fill = proportion < 0.0f ? 0.0f : juce::jmin (1.0f, proportion);
 
@@ -312,8 +320,10 @@ void AmpEditorBase::timerCallback()
     showSource (irNameLabelA, "IR A: ", amp_dsp::DualIRLoader::A);
     showSource (irNameLabelB, "IR B: ", amp_dsp::DualIRLoader::B);
 
-    // Only the meter follows the audio thread; everything else repaints on its own changes.
-    repaint (500, 20, 140, 26);
+    // Only the meter follows the audio thread, and only when it moved; everything else repaints
+    // on its own changes.
+    if (! std::equal_to<float>() (processor.engineMeter.load (std::memory_order_relaxed), meterOnScreen))
+        repaint (meterArea);
 }
 
 void AmpEditorBase::browseForWav (amp_dsp::DualIRLoader::Slot slot)
