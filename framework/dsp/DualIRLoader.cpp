@@ -1,6 +1,6 @@
 #include "framework/dsp/DualIRLoader.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "framework/dsp/ImpulseWavReader.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,7 +12,6 @@ namespace amp_dsp
 
 namespace
 {
-    constexpr double maximumSeconds = 2.0;
     constexpr int sincHalfWidth = 32;
     constexpr double kaiserBeta = 8.5;
 
@@ -93,6 +92,20 @@ namespace
 
         return output;
     }
+
+    /** A saved path may come from another system, so its name is taken after either separator. */
+    juce::String fileNameOf (const juce::String& path)
+    {
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path).getFileName();
+
+        return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    }
+
+    bool namesExistingFile (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    }
 }
 
 DualIRLoader::DualIRLoader (StockImpulseLookup stockImpulses)
@@ -124,12 +137,11 @@ juce::String DualIRLoader::stockName (int index) const
     return stockLookup != nullptr ? juce::String (stockLookup (index).name) : juce::String();
 }
 
-void DualIRLoader::request (SlotState& slot, bool isFile, int stockIndex, const juce::File& file)
+void DualIRLoader::request (SlotState& slot, const Source& source)
 {
     slot.requestPending = true;
-    slot.requestIsFile = isFile;
-    slot.requestStockIndex = stockIndex;
-    slot.requestFile = file;
+    slot.requested = source;
+    slot.current = source;
     ++slot.requestsMade;
 }
 
@@ -138,11 +150,13 @@ void DualIRLoader::setStock (Slot slot, int index)
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
         auto& state = slotState (slot);
-        request (state, false, index, {});
-        state.sourceIsFile = false;
-        state.sourceStockIndex = index;
-        state.sourceFile = juce::File();
+        Source stock;
+        stock.stockIndex = index;
+        request (state, stock);
+        state.lastGood = stock;
         state.sourceName = stockName (index);
+        state.notice = Notice::none;
+        state.noticeFileName = {};
     }
 
     notify();
@@ -156,10 +170,38 @@ void DualIRLoader::loadFile (Slot slot, const juce::File& file)
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
         auto& state = slotState (slot);
-        request (state, true, state.requestStockIndex, file);
-        state.sourceIsFile = true;
-        state.sourceFile = file;
+        Source source;
+        source.isFile = true;
+        source.stockIndex = state.current.stockIndex;
+        source.filePath = file.getFullPathName();
+        request (state, source);
         state.sourceName = file.getFileName();
+        state.notice = Notice::none;
+        state.noticeFileName = {};
+    }
+
+    notify();
+}
+
+void DualIRLoader::restoreFile (Slot slot, const juce::String& path, SharedImpulseAudio savedAudio, int stockIndex)
+{
+    {
+        const std::lock_guard<std::mutex> lock (requestMutex);
+        auto& state = slotState (slot);
+        const Source source { true, stockIndex, path, std::move (savedAudio), true };
+        request (state, source);
+        state.lastGood = source;
+        state.sourceName = fileNameOf (path);
+        state.notice = Notice::none;
+        state.noticeFileName = {};
+
+        // Said at once, as the stock cabinet's name would be without a path.
+        if (source.audio == nullptr && ! namesExistingFile (path))
+        {
+            state.sourceName = stockName (stockIndex);
+            state.notice = Notice::fileMissing;
+            state.noticeFileName = fileNameOf (path);
+        }
     }
 
     notify();
@@ -169,7 +211,14 @@ juce::String DualIRLoader::getFilePath (Slot slot) const
 {
     const std::lock_guard<std::mutex> lock (requestMutex);
     const auto& state = slotState (slot);
-    return state.sourceIsFile ? state.sourceFile.getFullPathName() : juce::String();
+    return state.current.isFile ? state.current.filePath : juce::String();
+}
+
+SharedImpulseAudio DualIRLoader::getFileAudio (Slot slot) const
+{
+    const std::lock_guard<std::mutex> lock (requestMutex);
+    const auto& state = slotState (slot);
+    return state.current.isFile ? state.current.audio : nullptr;
 }
 
 juce::String DualIRLoader::getSourceName (Slot slot) const
@@ -181,6 +230,14 @@ juce::String DualIRLoader::getSourceName (Slot slot) const
 int DualIRLoader::getIrSampleRate (Slot slot) const
 {
     return slotState (slot).irSampleRate.load (std::memory_order_relaxed);
+}
+
+DualIRLoader::Status DualIRLoader::getStatus (Slot slot) const
+{
+    const std::lock_guard<std::mutex> lock (requestMutex);
+    const auto& state = slotState (slot);
+    const auto loadingFile = state.current.isFile && state.requestsServed != state.requestsMade;
+    return { state.sourceName, getIrSampleRate (slot), state.notice, state.noticeFileName, loadingFile };
 }
 
 void DualIRLoader::setBlend (float value)
@@ -235,7 +292,7 @@ void DualIRLoader::prepare (const juce::dsp::ProcessSpec& spec)
                 slot.swapState.store (Steady, std::memory_order_release);
 
                 if (! slot.requestPending)
-                    request (slot, slot.sourceIsFile, slot.sourceStockIndex, slot.sourceFile);
+                    request (slot, slot.current);
             }
         }
 
@@ -307,22 +364,19 @@ bool DualIRLoader::serveRequest (SlotState& slot)
             return false;
 
         slot.requestPending = false;
-        taken = { slot.requestIsFile, slot.requestStockIndex, slot.requestFile, slot.requestsMade };
+        taken = { slot.requested, slot.requestsMade };
     }
 
-    Impulse impulse;
+    auto resolution = resolve (taken.source);
+    const auto installed = resolution.playable && handOver (slot, resolution.impulse);
 
-    if (readImpulse (taken, impulse) && handOver (slot, impulse))
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
 
         // A request made meanwhile has already set the name of what comes next.
         if (slot.requestsMade == taken.number)
-            slot.sourceName = impulse.name;
-    }
+            settle (slot, taken.source, resolution, installed);
 
-    {
-        const std::lock_guard<std::mutex> lock (requestMutex);
         slot.requestsServed = taken.number;
     }
 
@@ -330,70 +384,94 @@ bool DualIRLoader::serveRequest (SlotState& slot)
     return true;
 }
 
-bool DualIRLoader::readImpulse (const Request& source, Impulse& impulse) const
+DualIRLoader::Resolution DualIRLoader::resolve (const Source& source) const
 {
-    std::unique_ptr<juce::InputStream> stream;
+    Resolution resolution;
 
-    if (source.isFile)
+    if (! source.isFile)
     {
-        if (! source.file.existsAsFile())
-            return false;
+        resolution.playable = readStock (source.stockIndex, resolution.impulse);
+        return resolution;
+    }
 
-        auto fileStream = std::make_unique<juce::FileInputStream> (source.file);
+    auto fromFile = std::make_shared<ImpulseAudio>();
+    const auto outcome = ImpulseWavReader::readFile (source.filePath, *fromFile);
+    const auto fileRead = outcome == ImpulseWavReader::Outcome::read;
 
-        if (! fileStream->openedOk())
-            return false;
-
-        stream = std::move (fileStream);
-        impulse.name = source.file.getFileName();
+    // Saved audio is what the session played: a file that is gone, or reads otherwise now, does
+    // not replace it (loading the file again does).
+    if (source.audio != nullptr)
+    {
+        resolution.fileAudio = source.audio;
+        resolution.notice = fileRead && fromFile->isIdenticalTo (*source.audio) ? Notice::none : Notice::sessionCopy;
+    }
+    else if (fileRead)
+    {
+        resolution.fileAudio = std::move (fromFile);
     }
     else
     {
-        if (stockLookup == nullptr)
-            return false;
+        resolution.notice = outcome == ImpulseWavReader::Outcome::missing ? Notice::fileMissing : Notice::fileUnreadable;
 
-        const auto stock = stockLookup (source.stockIndex);
+        if (source.fallsBackToStock)
+            resolution.playable = readStock (source.stockIndex, resolution.impulse);
 
-        if (stock.wavData == nullptr || stock.wavSize <= 0)
-            return false;
-
-        stream = std::make_unique<juce::MemoryInputStream> (stock.wavData, (size_t) stock.wavSize, false);
-        impulse.name = stock.name;
+        return resolution;
     }
 
-    const auto streamLength = stream->getTotalLength();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+    resolution.playable = true;
+    resolution.impulse = { resolution.fileAudio->samples, resolution.fileAudio->sampleRate, fileNameOf (source.filePath) };
+    return resolution;
+}
 
-    if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
+bool DualIRLoader::readStock (int index, Impulse& impulse) const
+{
+    if (stockLookup == nullptr)
         return false;
 
-    const auto length = juce::jmin (reader->lengthInSamples, (juce::int64) (reader->sampleRate * maximumSeconds));
-    const auto channels = reader->numChannels == 0 ? 1 : (reader->numChannels > 2 ? 2 : (int) reader->numChannels);
+    const auto stock = stockLookup (index);
 
-    // JUCE's reader makes up samples missing from a cut-off file as silence: a file that cannot
-    // hold the samples it claims is unreadable, which also keeps a false length from allocating.
-    const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
-
-    if (length < 1 || length > std::numeric_limits<int>::max() || length * bytesPerFrame > streamLength)
+    if (stock.wavData == nullptr || stock.wavSize <= 0)
         return false;
 
-    impulse.buffer.setSize (channels, (int) length);
+    ImpulseAudio audio;
 
-    if (! reader->read (&impulse.buffer, 0, (int) length, 0, true, channels == 2))
+    if (! ImpulseWavReader::readStream (std::make_unique<juce::MemoryInputStream> (stock.wavData, (size_t) stock.wavSize, false), audio))
         return false;
 
-    for (int channel = 0; channel < channels; ++channel)
-    {
-        auto* samples = impulse.buffer.getWritePointer (channel);
-
-        for (int i = 0; i < (int) length; ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
-    }
-
-    impulse.sampleRate = reader->sampleRate;
+    impulse = { std::move (audio.samples), audio.sampleRate, stock.name };
     return true;
+}
+
+void DualIRLoader::settle (SlotState& slot, const Source& source, Resolution& resolution, bool installed)
+{
+    if (resolution.playable && ! installed)
+        return;  // dropped while the worker stops, or while a rate change asks for it again
+
+    if (! resolution.playable)
+    {
+        // A user's file that cannot be read changes nothing but the status.
+        if (source.isFile)
+        {
+            slot.current = slot.lastGood;
+            slot.sourceName = slot.installedName;
+            slot.notice = resolution.notice;
+            slot.noticeFileName = fileNameOf (source.filePath);
+        }
+
+        return;
+    }
+
+    slot.sourceName = slot.installedName = resolution.impulse.name;
+    slot.notice = resolution.notice;
+    slot.noticeFileName = resolution.notice == Notice::none ? juce::String() : fileNameOf (source.filePath);
+
+    if (source.isFile)
+    {
+        slot.lastGood = source;
+        slot.lastGood.audio = std::move (resolution.fileAudio);
+        slot.current = slot.lastGood;
+    }
 }
 
 bool DualIRLoader::claimSpare (SlotState& slot)

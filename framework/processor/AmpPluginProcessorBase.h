@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/AmpEngine.h"
+#include "framework/processor/EmbeddedImpulseCache.h"
 #include "framework/processor/SignalChainState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,6 +60,11 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** Loads the slot's stock cabinet choice even when the parameter did not change, as when a
+        user picks the stock cabinet the box showed before a user file was loaded. Nothing
+        happens while the slot plays its stock cabinet. */
+    void applyStockChoice (amp_dsp::DualIRLoader::Slot slot);
+
     /** The cabinet section, for the editor's file chooser and status lines. */
     amp_dsp::DualIRLoader& getIrLoader() noexcept { return chain.irLoader; }
 
@@ -75,6 +81,7 @@ private:
     void postLatencyUpdate();
 
     SignalChainState chain;
+    EmbeddedImpulseCache embeddedImpulses;
     juce::String displayName;
     std::shared_ptr<std::atomic<bool>> aliveFlag;
 

@@ -20,7 +20,8 @@ namespace
         "  params [--json]\n"
         "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
         "  state FILE\n"
-        "      show the parameters and impulse-response paths a saved state holds\n"
+        "      show the parameters a saved state holds, and per cabinet slot the user file's path\n"
+        "      and the audio the state carries for it (channels, rate, length)\n"
         "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
         "      paint the editor (940x560) into a PNG, with the sag meter at DB\n";
 }
