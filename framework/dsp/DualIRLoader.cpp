@@ -145,6 +145,12 @@ void DualIRLoader::request (SlotState& slot, const Source& source)
     ++slot.requestsMade;
 }
 
+void DualIRLoader::say (SlotState& slot, Notice notice, const juce::String& filePath)
+{
+    slot.notice = notice;
+    slot.noticeFileName = notice == Notice::none ? juce::String() : fileNameOf (filePath);
+}
+
 void DualIRLoader::setStock (Slot slot, int index)
 {
     {
@@ -155,8 +161,7 @@ void DualIRLoader::setStock (Slot slot, int index)
         request (state, stock);
         state.lastGood = stock;
         state.sourceName = stockName (index);
-        state.notice = Notice::none;
-        state.noticeFileName = {};
+        say (state, Notice::none);
     }
 
     notify();
@@ -176,8 +181,7 @@ void DualIRLoader::loadFile (Slot slot, const juce::File& file)
         source.filePath = file.getFullPathName();
         request (state, source);
         state.sourceName = file.getFileName();
-        state.notice = Notice::none;
-        state.noticeFileName = {};
+        say (state, Notice::none);
     }
 
     notify();
@@ -191,17 +195,11 @@ void DualIRLoader::restoreFile (Slot slot, const juce::String& path, SharedImpul
         const Source source { true, stockIndex, path, std::move (savedAudio), true };
         request (state, source);
         state.lastGood = source;
-        state.sourceName = fileNameOf (path);
-        state.notice = Notice::none;
-        state.noticeFileName = {};
 
         // Said at once, as the stock cabinet's name would be without a path.
-        if (source.audio == nullptr && ! namesExistingFile (path))
-        {
-            state.sourceName = stockName (stockIndex);
-            state.notice = Notice::fileMissing;
-            state.noticeFileName = fileNameOf (path);
-        }
+        const auto missing = source.audio == nullptr && ! namesExistingFile (path);
+        state.sourceName = missing ? stockName (stockIndex) : fileNameOf (path);
+        say (state, missing ? Notice::fileMissing : Notice::none, path);
     }
 
     notify();
@@ -455,16 +453,14 @@ void DualIRLoader::settle (SlotState& slot, const Source& source, Resolution& re
         {
             slot.current = slot.lastGood;
             slot.sourceName = slot.installedName;
-            slot.notice = resolution.notice;
-            slot.noticeFileName = fileNameOf (source.filePath);
+            say (slot, resolution.notice, source.filePath);
         }
 
         return;
     }
 
     slot.sourceName = slot.installedName = resolution.impulse.name;
-    slot.notice = resolution.notice;
-    slot.noticeFileName = resolution.notice == Notice::none ? juce::String() : fileNameOf (source.filePath);
+    say (slot, resolution.notice, source.filePath);
 
     if (source.isFile)
     {

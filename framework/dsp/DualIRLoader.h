@@ -159,6 +159,7 @@ private:
     const SlotState& slotState (Slot slot) const noexcept;
     juce::String stockName (int index) const;
     static void request (SlotState& slot, const Source& source);
+    static void say (SlotState& slot, Notice notice, const juce::String& filePath = {});
 
     bool serveRequest (SlotState& slot);
     Resolution resolve (const Source& source) const;

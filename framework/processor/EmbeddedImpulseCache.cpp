@@ -8,11 +8,14 @@ namespace amp_ui
 
 juce::ValueTree EmbeddedImpulseCache::elementFor (amp_dsp::DualIRLoader::Slot slot, const amp_dsp::SharedImpulseAudio& audio)
 {
-    if (audio == nullptr)
-        return {};
-
     const std::lock_guard<std::mutex> lock (mutex);
     auto& entry = entries[slot == amp_dsp::DualIRLoader::B ? 1 : 0];
+
+    if (audio == nullptr)
+    {
+        entry = {};  // nothing held for audio the slot no longer plays
+        return {};
+    }
 
     if (entry.audio != audio)
         entry = { audio, EmbeddedImpulse::encode (SavedState::slotName (slot), *audio) };
