@@ -23,10 +23,11 @@ ImpulseWavReader::Outcome ImpulseWavReader::readFile (const juce::String& path, 
         return Outcome::missing;
 
     auto stream = std::make_unique<juce::FileInputStream> (file);
-    if (! stream->openedOk())
-        return Outcome::unreadable;
+    if (stream->openedOk() && readStream (std::move (stream), audio))
+        return Outcome::read;
 
-    return readStream (std::move (stream), audio) ? Outcome::read : Outcome::unreadable;
+    // A file deleted while it was being opened is missing rather than unreadable.
+    return file.existsAsFile() ? Outcome::unreadable : Outcome::missing;
 }
 
 bool ImpulseWavReader::readStream (std::unique_ptr<juce::InputStream> stream, ImpulseAudio& audio)

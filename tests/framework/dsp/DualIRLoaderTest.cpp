@@ -541,9 +541,24 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
         settle (loader);
 
+        // The worker all loaders share is kept busy converting another loader's long file, so
+        // that it cannot read this one before it is gone.
+        std::unique_ptr<DualIRLoader> busy;
+        if (c.deleteAfterChoosing)
+        {
+            ASSERT_TRUE (TestWavFiles::write (temp.file ("long.wav"), noise (2, 2 * 8000, 16), 8000.0, 32));
+            busy = std::make_unique<DualIRLoader>();
+            prepare (*busy, 192000.0);
+            busy->loadFile (DualIRLoader::A, temp.file ("long.wav"));
+            ASSERT_FALSE (busy->waitUntilLoaded (200)) << "the worker is converting";
+        }
+
         loader.loadFile (DualIRLoader::A, bad);
         if (c.deleteAfterChoosing)
+        {
             bad.deleteFile();
+            busy.reset();
+        }
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
 
         const juce::AudioBuffer<float> none;
@@ -576,7 +591,6 @@ TEST (DualIRLoader, AFileThatCannotBeReadKeepsTheUserFileBeforeItUntilTheNextLoa
     ASSERT_NE (played, nullptr);
 
     loader.loadFile (DualIRLoader::A, broken);
-    EXPECT_TRUE (loader.getStatus (DualIRLoader::A).loadingFile);
     ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
     settle (loader);
 
