@@ -248,6 +248,11 @@ void AmpPluginProcessorBase::setCurrentProgram (int) {}
 const juce::String AmpPluginProcessorBase::getProgramName (int) { return "Default"; }
 void AmpPluginProcessorBase::changeProgramName (int, const juce::String&) {}
 
+std::vector<PresetImage> AmpPluginProcessorBase::getFactoryPresets() const
+{
+    return {};
+}
+
 void AmpPluginProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
