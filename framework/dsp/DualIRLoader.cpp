@@ -444,7 +444,8 @@ bool DualIRLoader::stage (SlotState& slot, Impulse& impulse, std::uint64_t reque
     if (slot.hasStaged)
         finishRequest (slot, slot.stagedRequest, {});
 
-    slot.staged.setResponse (converted, (int) loaderSpec.numChannels);
+    // The two slots run side by side: staggered, their transforms fall on different ticks.
+    slot.staged.setResponse (converted, (int) loaderSpec.numChannels, &slot == &slots[1] ? 1 : 0);
     slot.hasStaged = true;
     slot.stagedRequest = requestNumber;
     slot.stagedSampleRate = juce::roundToInt (impulse.sampleRate);
