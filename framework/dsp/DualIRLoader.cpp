@@ -281,6 +281,7 @@ int DualIRLoader::serve()
     if (! isPrepared.load (std::memory_order_acquire))
         return -1;
 
+    // A request made while this runs wakes the worker again.
     auto waiting = false;
 
     for (auto& slot : slots)
@@ -288,9 +289,7 @@ int DualIRLoader::serve()
         if (closing.load())
             return -1;
 
-        while (serveRequest (slot) && ! closing.load())
-        {
-        }
+        serveRequest (slot);
 
         if (! installStaged (slot))
             waiting = true;
@@ -308,7 +307,7 @@ int DualIRLoader::serve()
     return installRetryMs;
 }
 
-bool DualIRLoader::serveRequest (SlotState& slot)
+void DualIRLoader::serveRequest (SlotState& slot)
 {
     Request taken;
 
@@ -316,7 +315,7 @@ bool DualIRLoader::serveRequest (SlotState& slot)
         const std::lock_guard<std::mutex> lock (requestMutex);
 
         if (! slot.requestPending)
-            return false;
+            return;
 
         slot.requestPending = false;
         taken = { slot.requestIsFile, slot.requestStockIndex, slot.requestFile, slot.requestsMade };
@@ -326,8 +325,6 @@ bool DualIRLoader::serveRequest (SlotState& slot)
 
     if (! (readImpulse (taken, impulse) && stage (slot, impulse, taken.number)))
         finishRequest (slot, taken.number, {});
-
-    return true;
 }
 
 void DualIRLoader::finishRequest (SlotState& slot, std::uint64_t requestNumber, const juce::String& installedName)
@@ -485,8 +482,7 @@ bool DualIRLoader::installStaged (SlotState& slot)
 //==============================================================================
 void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
 {
-    const auto channels = juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
-    processChunks (block, channels, channels, false);
+    processChunks (block, false);
 }
 
 bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
@@ -494,11 +490,13 @@ bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
     if (block.getNumChannels() < 2 || dryBuffer.getNumChannels() != 1)
         return false;
 
-    return processChunks (block, 1, 2, true);
+    return processChunks (block, true);
 }
 
-bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept
+bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept
 {
+    const auto inputChannels = monoInput ? 1 : juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
+    const auto outputChannels = monoInput ? 2 : inputChannels;
     const auto totalSamples = block.getNumSamples();
     const auto chunkCapacity = (size_t) dryBuffer.getNumSamples();
     auto stereo = false;

@@ -127,14 +127,15 @@ private:
     juce::String stockName (int index) const;
     static void request (SlotState& slot, bool isFile, int stockIndex, const juce::File& file);
 
-    bool serveRequest (SlotState& slot);
+    void serveRequest (SlotState& slot);
     bool readImpulse (const Request& request, Impulse& impulse) const;
     bool claimSpare (SlotState& slot);
     bool stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber);
     bool installStaged (SlotState& slot);
     void finishRequest (SlotState& slot, std::uint64_t requestNumber, const juce::String& installedName);
 
-    bool processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept;
+    /** With a mono input, the block's channel 0 is the input of a result in up to two channels. */
+    bool processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept;
     /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
         result (a mono response on a mono input gives one). */
     int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
