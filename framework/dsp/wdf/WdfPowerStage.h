@@ -55,7 +55,6 @@ public:
         // The supply as the previous sample's envelope left it.
         supplyFactor = std::clamp (1.0 - params.sagDepth * sagEnvelope, 0.55, 1.0);
 
-        const double fb = feedbackHighPass.process (previousOutput);
         const double feedback = params.feedbackAmount;
         // The reciprocals depend on the previous sample only, so their divisions overlap the
         // work that brings x, instead of following it.
@@ -63,10 +62,15 @@ public:
         const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
         double drive = (1.0 + 0.65 * feedback) * params.drive * x;
 
-        // Without feedback the term is a signed zero: skipping it keeps the output filters out of
-        // the chain that runs from one sample to the next.
+        // Without feedback the term is a signed zero and the feedback filter's output goes
+        // nowhere: neither runs then. Skipping the term keeps the output filters out of the chain
+        // that runs from one sample to the next, and skipping the filter leaves the processor
+        // that much more room beside the chain.
         if (! kit::exactlyEqual (feedback, 0.0))
+        {
+            const double fb = feedbackHighPass.process (previousOutput);
             drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
+        }
 
         const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
         const double absQ = std::abs (q);
