@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace amp_dsp::wdf
 {
@@ -47,7 +48,49 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double process (double x) noexcept
+    double process (double x) noexcept { return bandLimit (saturate (x)); }
+
+    /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
+        may be in). Without feedback nothing of a sample's band-limiting reaches the next sample:
+        each step then saturates one sample and band-limits the one before, so that the filters
+        fill the time the processor would otherwise spend waiting on the saturation's chain. */
+    void process (const double* in, double* out, size_t numSamples) noexcept
+    {
+        if (numSamples == 0)
+            return;
+
+        if (! kit::exactlyEqual (params.feedbackAmount, 0.0))
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+                out[i] = process (in[i]);
+            return;
+        }
+
+        double previous = saturate (in[0]);
+        for (size_t i = 1; i < numSamples; ++i)
+        {
+            const double saturated = saturate (in[i]);
+            out[i - 1] = bandLimit (previous);
+            previous = saturated;
+        }
+        out[numSamples - 1] = bandLimit (previous);
+    }
+
+    /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
+        below 20 log10 (0.55). Computed on reading, not per sample. */
+    float getSagDb() const noexcept { return static_cast<float> (20.0 * std::log10 (supplyFactor)); }
+
+    double getAttackCoefficient() const noexcept { return attack; }
+    double getReleaseCoefficient() const noexcept { return release; }
+    double getSupplyFactor() const noexcept { return supplyFactor; }
+    /** The voltage the latest sample put on the grid network's source, after clamp and expansion. */
+    double getGridDriveVolts() const noexcept { return input().getVoltage(); }
+
+private:
+    void updateCoefficients() noexcept;
+
+    /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample. */
+    double saturate (double x) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
@@ -80,30 +123,22 @@ public:
 
         const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
                                  * supplyFactor * params.headroom;
-        const double y = outputLowPass.process (outputHighPass.process (saturated));
 
         const double z = std::min (1.15 * std::abs (saturated), 1.5);
         const double coefficient = z > sagEnvelope ? attack : release;
         sagEnvelope = (1.0 - coefficient) * z + coefficient * sagEnvelope;
+        return saturated;
+    }
 
+    /** The output filters, the feedback's source and the final gain for a saturated sample. */
+    double bandLimit (double saturated) noexcept
+    {
+        const double y = outputLowPass.process (outputHighPass.process (saturated));
         previousOutput = std::clamp (y, -3.0, 3.0);
 
         const double out = params.outputGain * dcHighPass.process (y);
         return std::isfinite (out) ? out : 0.0;
     }
-
-    /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
-        below 20 log10 (0.55). Computed on reading, not per sample. */
-    float getSagDb() const noexcept { return static_cast<float> (20.0 * std::log10 (supplyFactor)); }
-
-    double getAttackCoefficient() const noexcept { return attack; }
-    double getReleaseCoefficient() const noexcept { return release; }
-    double getSupplyFactor() const noexcept { return supplyFactor; }
-    /** The voltage the latest sample put on the grid network's source, after clamp and expansion. */
-    double getGridDriveVolts() const noexcept { return input().getVoltage(); }
-
-private:
-    void updateCoefficients() noexcept;
 
     using Input = kit::ResistiveVoltageSource<double>;
     using Capacitor = kit::Capacitor<double>;
