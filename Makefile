@@ -13,7 +13,12 @@ JUCE_FLAGS   := $(if $(wildcard $(JUCE_ARCHIVE)),-DOSTRAVEL_JUCE_ARCHIVE=$(JUCE_
 FUZZ_DIR     := build/fuzz
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build test test-tsan demo app bench fuzz
+# Installing: for the current user by default, for everyone under PREFIX (e.g. /usr/local);
+# DESTDIR stages either elsewhere.
+PREFIX      ?=
+PACKAGE_DIR := build/package
+
+.PHONY: all deps configure build test test-tsan demo app bench fuzz install uninstall package
 
 all: build
 
@@ -31,7 +36,7 @@ test: build
 
 # The cabinet loader's tests under ThreadSanitizer, in their own build.
 TSAN_DIR    := build/tsan
-TSAN_TESTS  := DualIRLoader.*:StockCabinet.*
+TSAN_TESTS  := DualIRLoader.*:IRLoaderWorker.*:*PartitionedConvolver*:StockCabinet.*
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_TSAN=ON -DOSTRAVEL_BENCHMARKS=OFF $(JUCE_FLAGS)
@@ -57,3 +62,13 @@ fuzz: deps
 	@mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
 		-artifact_prefix=tests/fuzz/regressions/ $(FUZZ_DIR)/corpus tests/fuzz/corpus
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake -D BUILD_DIR=$(BUILD_DIR) -D PREFIX="$(PREFIX)" -P packaging/Install.cmake
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -D PREFIX="$(PREFIX)" -P packaging/Uninstall.cmake
+
+# The Debian package, ostravel_<version>_amd64.deb in build/package.
+package: build
+	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(PACKAGE_DIR)

@@ -1,6 +1,6 @@
 #include "framework/dsp/DualIRLoader.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "framework/dsp/ImpulseWavReader.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,7 +12,6 @@ namespace amp_dsp
 
 namespace
 {
-    constexpr double maximumSeconds = 2.0;
     constexpr int sincHalfWidth = 32;
     constexpr double kaiserBeta = 8.5;
 
@@ -38,9 +37,9 @@ namespace
     /** Windowed-sinc conversion from fileRate to targetRate (Kaiser-style window over 32 input
         samples either side); the cutoff sits at 0.96 of the lower Nyquist frequency, and each
         channel comes out mean-free, so that a changed length does not leave a DC step behind.
-        Long files take seconds: the worker's exit request cuts the work short (empty result). */
+        Long files take seconds: closing the loader cuts the work short (empty result). */
     juce::AudioBuffer<float> resample (const juce::AudioBuffer<float>& input, double fileRate, double targetRate,
-                                       const juce::Thread& worker)
+                                       const std::atomic<bool>& cancelled)
     {
         const auto inputLength = input.getNumSamples();
         const auto ratio = targetRate / fileRate;
@@ -59,7 +58,7 @@ namespace
 
             for (int j = 0; j < outputLength; ++j)
             {
-                if (worker.threadShouldExit())
+                if (cancelled.load (std::memory_order_relaxed))
                     return {};
 
                 const auto x = j / ratio;
@@ -93,20 +92,33 @@ namespace
 
         return output;
     }
+
+    /** A saved path may come from another system, so its name is taken after either separator. */
+    juce::String fileNameOf (const juce::String& path)
+    {
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path).getFileName();
+
+        return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    }
+
+    bool namesExistingFile (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    }
 }
 
 DualIRLoader::DualIRLoader (StockImpulseLookup stockImpulses)
-    : juce::Thread ("Quellorn_IRLoaderWorker"),
-      stockLookup (stockImpulses)
+    : stockLookup (stockImpulses),
+      worker (IRLoaderWorker::shared())
 {
-    startThread (juce::Thread::Priority::background);
+    worker->add (*this);
 }
 
 DualIRLoader::~DualIRLoader()
 {
-    signalThreadShouldExit();
-    notify();
-    stopThread (3000);
+    closing.store (true);
+    worker->remove (*this);
 }
 
 DualIRLoader::SlotState& DualIRLoader::slotState (Slot slot) noexcept
@@ -124,13 +136,18 @@ juce::String DualIRLoader::stockName (int index) const
     return stockLookup != nullptr ? juce::String (stockLookup (index).name) : juce::String();
 }
 
-void DualIRLoader::request (SlotState& slot, bool isFile, int stockIndex, const juce::File& file)
+void DualIRLoader::request (SlotState& slot, const Source& source)
 {
     slot.requestPending = true;
-    slot.requestIsFile = isFile;
-    slot.requestStockIndex = stockIndex;
-    slot.requestFile = file;
+    slot.requested = source;
+    slot.current = source;
     ++slot.requestsMade;
+}
+
+void DualIRLoader::say (SlotState& slot, Notice notice, const juce::String& filePath)
+{
+    slot.notice = notice;
+    slot.noticeFileName = notice == Notice::none ? juce::String() : fileNameOf (filePath);
 }
 
 void DualIRLoader::setStock (Slot slot, int index)
@@ -138,14 +155,15 @@ void DualIRLoader::setStock (Slot slot, int index)
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
         auto& state = slotState (slot);
-        request (state, false, index, {});
-        state.sourceIsFile = false;
-        state.sourceStockIndex = index;
-        state.sourceFile = juce::File();
+        Source stock;
+        stock.stockIndex = index;
+        request (state, stock);
+        state.lastGood = stock;
         state.sourceName = stockName (index);
+        say (state, Notice::none);
     }
 
-    notify();
+    worker->wake (*this);
 }
 
 void DualIRLoader::loadFile (Slot slot, const juce::File& file)
@@ -156,20 +174,48 @@ void DualIRLoader::loadFile (Slot slot, const juce::File& file)
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
         auto& state = slotState (slot);
-        request (state, true, state.requestStockIndex, file);
-        state.sourceIsFile = true;
-        state.sourceFile = file;
+        Source source;
+        source.isFile = true;
+        source.stockIndex = state.current.stockIndex;
+        source.filePath = file.getFullPathName();
+        request (state, source);
         state.sourceName = file.getFileName();
+        say (state, Notice::none);
     }
 
-    notify();
+    worker->wake (*this);
+}
+
+void DualIRLoader::restoreFile (Slot slot, const juce::String& path, SharedImpulseAudio savedAudio, int stockIndex)
+{
+    {
+        const std::lock_guard<std::mutex> lock (requestMutex);
+        auto& state = slotState (slot);
+        const Source source { true, stockIndex, path, std::move (savedAudio), true };
+        request (state, source);
+        state.lastGood = source;
+
+        // Said at once, as the stock cabinet's name would be without a path.
+        const auto missing = source.audio == nullptr && ! namesExistingFile (path);
+        state.sourceName = missing ? stockName (stockIndex) : fileNameOf (path);
+        say (state, missing ? Notice::fileMissing : Notice::none, path);
+    }
+
+    worker->wake (*this);
 }
 
 juce::String DualIRLoader::getFilePath (Slot slot) const
 {
     const std::lock_guard<std::mutex> lock (requestMutex);
     const auto& state = slotState (slot);
-    return state.sourceIsFile ? state.sourceFile.getFullPathName() : juce::String();
+    return state.current.isFile ? state.current.filePath : juce::String();
+}
+
+SharedImpulseAudio DualIRLoader::getFileAudio (Slot slot) const
+{
+    const std::lock_guard<std::mutex> lock (requestMutex);
+    const auto& state = slotState (slot);
+    return state.current.isFile ? state.current.audio : nullptr;
 }
 
 juce::String DualIRLoader::getSourceName (Slot slot) const
@@ -181,6 +227,14 @@ juce::String DualIRLoader::getSourceName (Slot slot) const
 int DualIRLoader::getIrSampleRate (Slot slot) const
 {
     return slotState (slot).irSampleRate.load (std::memory_order_relaxed);
+}
+
+DualIRLoader::Status DualIRLoader::getStatus (Slot slot) const
+{
+    const std::lock_guard<std::mutex> lock (requestMutex);
+    const auto& state = slotState (slot);
+    const auto loadingFile = state.current.isFile && state.requestsServed != state.requestsMade;
+    return { state.sourceName, getIrSampleRate (slot), state.notice, state.noticeFileName, loadingFile };
 }
 
 void DualIRLoader::setBlend (float value)
@@ -219,30 +273,35 @@ void DualIRLoader::prepare (const juce::dsp::ProcessSpec& spec)
 
         for (auto& slot : slots)
         {
-            slot.wetBuffer.setSize (channels, blockSize);
+            // Two channels whatever the input: a mono input with a stereo response gives two.
+            slot.wetBuffer.setSize (2, blockSize);
             slot.wetBuffer.clear();
-            slot.fadeBuffer.setSize (channels, blockSize);
+            slot.fadeBuffer.setSize (2, blockSize);
             slot.fadeBuffer.clear();
             slot.crossfadeLength = juce::jmax (64, juce::roundToInt (rate * 0.02));
             slot.fadePosition = 0;
 
-            for (auto& convolver : slot.convolvers)
-                convolver.prepare (loaderSpec);
+            for (auto* convolver : { &slot.convolvers[0], &slot.convolvers[1], &slot.staged })
+            {
+                convolver->setInputChannels (channels);
+                convolver->reset();
+            }
 
             if (rateChanged)
             {
                 slot.switchWithoutFade.store (true);
                 slot.swapState.store (Steady, std::memory_order_release);
+                slot.hasStaged = false;
 
                 if (! slot.requestPending)
-                    request (slot, slot.sourceIsFile, slot.sourceStockIndex, slot.sourceFile);
+                    request (slot, slot.current);
             }
         }
 
         isPrepared.store (true, std::memory_order_release);
     }
 
-    notify();
+    worker->wake (*this);
 }
 
 void DualIRLoader::reset()
@@ -271,29 +330,37 @@ bool DualIRLoader::waitUntilLoaded (int timeoutMs)
 }
 
 //==============================================================================
-void DualIRLoader::run()
+int DualIRLoader::serve()
 {
-    while (! threadShouldExit())
+    // prepare wakes the worker again; nothing is loaded before it.
+    if (! isPrepared.load (std::memory_order_acquire))
+        return -1;
+
+    auto waiting = false;
+
+    for (auto& slot : slots)
     {
-        if (! isPrepared.load (std::memory_order_acquire))
+        if (closing.load())
+            return -1;
+
+        while (serveRequest (slot) && ! closing.load())
         {
-            wait (25);
-            continue;
         }
 
-        auto servedAny = false;
-
-        for (auto& slot : slots)
-        {
-            if (threadShouldExit())
-                return;
-
-            servedAny = serveRequest (slot) || servedAny;
-        }
-
-        if (! servedAny)
-            wait (50);
+        if (! installStaged (slot))
+            waiting = true;
     }
+
+    if (! waiting)
+    {
+        installRetryMs = 0;
+        return -1;
+    }
+
+    // A crossfade that has not ended holds an install back: it ends 20 ms into the audio, later
+    // only when the audio has stopped, so each further try waits twice as long.
+    installRetryMs = installRetryMs == 0 ? 25 : juce::jmin (2000, installRetryMs * 2);
+    return installRetryMs;
 }
 
 bool DualIRLoader::serveRequest (SlotState& slot)
@@ -307,114 +374,131 @@ bool DualIRLoader::serveRequest (SlotState& slot)
             return false;
 
         slot.requestPending = false;
-        taken = { slot.requestIsFile, slot.requestStockIndex, slot.requestFile, slot.requestsMade };
+        taken = { slot.requested, slot.requestsMade };
     }
 
     Impulse impulse;
+    auto outcome = resolve (taken.source, impulse);
 
-    if (readImpulse (taken, impulse) && handOver (slot, impulse))
+    if (! outcome.playable)
+        finishRequest (slot, taken.number, &outcome);
+    else if (! stage (slot, impulse, taken.number, std::move (outcome)))
+        finishRequest (slot, taken.number, nullptr);
+
+    return true;
+}
+
+void DualIRLoader::finishRequest (SlotState& slot, std::uint64_t requestNumber, const Outcome* outcome)
+{
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
 
         // A request made meanwhile has already set the name of what comes next.
-        if (slot.requestsMade == taken.number)
-            slot.sourceName = impulse.name;
-    }
+        if (outcome != nullptr && slot.requestsMade == requestNumber)
+            settle (slot, *outcome);
 
-    {
-        const std::lock_guard<std::mutex> lock (requestMutex);
-        slot.requestsServed = taken.number;
+        slot.requestsServed = juce::jmax (slot.requestsServed, requestNumber);
     }
 
     requestServed.notify_all();
-    return true;
 }
 
-bool DualIRLoader::readImpulse (const Request& source, Impulse& impulse) const
+void DualIRLoader::settle (SlotState& slot, const Outcome& outcome)
 {
-    std::unique_ptr<juce::InputStream> stream;
+    const auto& source = outcome.source;
+
+    if (! outcome.playable)
+    {
+        // A user's file that cannot be read changes nothing but the status.
+        if (source.isFile)
+        {
+            slot.current = slot.lastGood;
+            slot.sourceName = slot.installedName;
+            say (slot, outcome.notice, source.filePath);
+        }
+
+        return;
+    }
+
+    slot.sourceName = slot.installedName = outcome.name;
+    say (slot, outcome.notice, source.filePath);
 
     if (source.isFile)
+        slot.lastGood = slot.current = source;
+}
+
+DualIRLoader::Outcome DualIRLoader::resolve (const Source& source, Impulse& impulse) const
+{
+    Outcome outcome;
+    outcome.source = source;
+
+    if (! source.isFile)
     {
-        if (! source.file.existsAsFile())
-            return false;
+        outcome.playable = readStock (source.stockIndex, impulse);
+        outcome.name = impulse.name;
+        return outcome;
+    }
 
-        auto fileStream = std::make_unique<juce::FileInputStream> (source.file);
+    auto fromFile = std::make_shared<ImpulseAudio>();
+    const auto read = ImpulseWavReader::readFile (source.filePath, *fromFile);
+    const auto fileRead = read == ImpulseWavReader::Outcome::read;
 
-        if (! fileStream->openedOk())
-            return false;
-
-        stream = std::move (fileStream);
-        impulse.name = source.file.getFileName();
+    // Saved audio is what the session played: a file that is gone, or reads otherwise now, does
+    // not replace it (loading the file again does).
+    if (source.audio != nullptr)
+    {
+        outcome.notice = fileRead && fromFile->isIdenticalTo (*source.audio) ? Notice::none : Notice::sessionCopy;
+    }
+    else if (fileRead)
+    {
+        outcome.source.audio = std::move (fromFile);
     }
     else
     {
-        if (stockLookup == nullptr)
-            return false;
+        outcome.notice = read == ImpulseWavReader::Outcome::missing ? Notice::fileMissing : Notice::fileUnreadable;
 
-        const auto stock = stockLookup (source.stockIndex);
+        if (source.fallsBackToStock)
+            outcome.playable = readStock (source.stockIndex, impulse);
 
-        if (stock.wavData == nullptr || stock.wavSize <= 0)
-            return false;
-
-        stream = std::make_unique<juce::MemoryInputStream> (stock.wavData, (size_t) stock.wavSize, false);
-        impulse.name = stock.name;
+        outcome.name = impulse.name;
+        return outcome;
     }
 
-    const auto streamLength = stream->getTotalLength();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+    outcome.playable = true;
+    outcome.name = fileNameOf (source.filePath);
+    impulse = { outcome.source.audio->samples, outcome.source.audio->sampleRate, outcome.name };
+    return outcome;
+}
 
-    if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
+bool DualIRLoader::readStock (int index, Impulse& impulse) const
+{
+    if (stockLookup == nullptr)
         return false;
 
-    const auto length = juce::jmin (reader->lengthInSamples, (juce::int64) (reader->sampleRate * maximumSeconds));
-    const auto channels = reader->numChannels == 0 ? 1 : (reader->numChannels > 2 ? 2 : (int) reader->numChannels);
+    const auto stock = stockLookup (index);
 
-    // JUCE's reader makes up samples missing from a cut-off file as silence: a file that cannot
-    // hold the samples it claims is unreadable, which also keeps a false length from allocating.
-    const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
-
-    if (length < 1 || length > std::numeric_limits<int>::max() || length * bytesPerFrame > streamLength)
+    if (stock.wavData == nullptr || stock.wavSize <= 0)
         return false;
 
-    impulse.buffer.setSize (channels, (int) length);
+    ImpulseAudio audio;
 
-    if (! reader->read (&impulse.buffer, 0, (int) length, 0, true, channels == 2))
+    if (! ImpulseWavReader::readStream (std::make_unique<juce::MemoryInputStream> (stock.wavData, (size_t) stock.wavSize, false), audio))
         return false;
 
-    for (int channel = 0; channel < channels; ++channel)
-    {
-        auto* samples = impulse.buffer.getWritePointer (channel);
-
-        for (int i = 0; i < (int) length; ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
-    }
-
-    impulse.sampleRate = reader->sampleRate;
+    impulse = { std::move (audio.samples), audio.sampleRate, stock.name };
     return true;
 }
 
 bool DualIRLoader::claimSpare (SlotState& slot)
 {
-    for (;;)
-    {
-        // An engine that is ready but not yet taken is taken back and refilled.
-        auto state = (int) Ready;
+    // An engine that is ready but not yet taken is taken back and refilled.
+    auto state = (int) Ready;
 
-        if (slot.swapState.compare_exchange_strong (state, Steady, std::memory_order_acq_rel, std::memory_order_acquire)
-            || state == Steady)
-            return true;
-
-        if (threadShouldExit())
-            return false;
-
-        sleep (2);
-    }
+    return slot.swapState.compare_exchange_strong (state, Steady, std::memory_order_acq_rel, std::memory_order_acquire)
+           || state == Steady;
 }
 
-bool DualIRLoader::handOver (SlotState& slot, Impulse& impulse)
+bool DualIRLoader::stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber, Outcome outcome)
 {
     double targetRate = 0.0;
 
@@ -424,9 +508,8 @@ bool DualIRLoader::handOver (SlotState& slot, Impulse& impulse)
     }
 
     auto converted = std::abs (impulse.sampleRate - targetRate) < 0.5 ? std::move (impulse.buffer)
-                                                                      : resample (impulse.buffer, impulse.sampleRate, targetRate, *this);
-
-    if (threadShouldExit() || ! claimSpare (slot))
+                                                                      : resample (impulse.buffer, impulse.sampleRate, targetRate, closing);
+    if (closing.load() || converted.getNumSamples() == 0)
         return false;
 
     const std::lock_guard<std::mutex> installLock (installMutex);
@@ -435,40 +518,92 @@ bool DualIRLoader::handOver (SlotState& slot, Impulse& impulse)
     if (std::abs (loaderSpec.sampleRate - targetRate) > 0.5)
         return false;
 
-    auto& spare = slot.convolvers[1 - slot.activeIndex];
-    const auto stereo = converted.getNumChannels() > 1 ? juce::dsp::Convolution::Stereo::yes
-                                                       : juce::dsp::Convolution::Stereo::no;
-    spare.loadImpulseResponse (std::move (converted), targetRate, stereo,
-                               juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-    // JUCE queues a new response for its own background thread; preparing here runs that queue
-    // and builds the engine on this thread, so the spare holds the response when it is handed on.
-    spare.prepare (loaderSpec);
-    spare.reset();
+    // A response staged earlier and not yet installed is replaced by this later one.
+    if (slot.hasStaged)
+        finishRequest (slot, slot.stagedRequest, nullptr);
 
-    slot.irSampleRate.store (juce::roundToInt (impulse.sampleRate), std::memory_order_relaxed);
-    slot.swapState.store (Ready, std::memory_order_release);
+    slot.staged.setResponse (converted, (int) loaderSpec.numChannels);
+    slot.hasStaged = true;
+    slot.stagedRequest = requestNumber;
+    slot.stagedSampleRate = juce::roundToInt (impulse.sampleRate);
+    slot.stagedOutcome = std::move (outcome);
+    return true;
+}
+
+bool DualIRLoader::installStaged (SlotState& slot)
+{
+    Outcome installed;
+    std::uint64_t requestNumber = 0;
+
+    {
+        const std::lock_guard<std::mutex> installLock (installMutex);
+
+        if (! slot.hasStaged)
+            return true;
+
+        if (! claimSpare (slot))
+            return false;
+
+        // The spare belongs to this thread now; moving swaps buffers and allocates nothing.
+        std::swap (slot.convolvers[1 - slot.activeIndex], slot.staged);
+        slot.staged = PartitionedConvolver();
+        slot.hasStaged = false;
+        installed = std::move (slot.stagedOutcome);
+        requestNumber = slot.stagedRequest;
+
+        slot.irSampleRate.store (slot.stagedSampleRate, std::memory_order_relaxed);
+        slot.swapState.store (Ready, std::memory_order_release);
+    }
+
+    finishRequest (slot, requestNumber, &installed);
     return true;
 }
 
 //==============================================================================
 void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
 {
-    const auto channels = juce::jmin ((size_t) dryBuffer.getNumChannels(), block.getNumChannels());
+    const auto channels = juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
+    processChunks (block, channels, channels, false);
+}
+
+bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
+{
+    if (block.getNumChannels() < 2 || dryBuffer.getNumChannels() != 1)
+        return false;
+
+    return processChunks (block, 1, 2, true);
+}
+
+bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept
+{
     const auto totalSamples = block.getNumSamples();
     const auto chunkCapacity = (size_t) dryBuffer.getNumSamples();
+    auto stereo = false;
 
-    if (channels < 1 || totalSamples == 0 || chunkCapacity == 0)
-        return;
+    if (inputChannels < 1 || totalSamples == 0 || chunkCapacity == 0)
+        return false;
 
     for (size_t start = 0; start < totalSamples;)
     {
         const auto numSamples = juce::jmin (totalSamples - start, chunkCapacity);
-        auto chunk = block.getSubBlock (start, numSamples).getSubsetChannelBlock (0, channels);
-        auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, channels);
-        dry.copyFrom (chunk);
+        auto chunk = block.getSubBlock (start, numSamples).getSubsetChannelBlock (0, (size_t) outputChannels);
+        auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, (size_t) inputChannels);
+        dry.copyFrom (chunk.getSubsetChannelBlock (0, (size_t) inputChannels));
 
-        processSlot (slots[0], dry);
-        processSlot (slots[1], dry);
+        const auto channelsA = processSlot (slots[0], dry);
+        const auto channelsB = processSlot (slots[1], dry);
+
+        // A mono input writes its second channel only while a stereo response plays, from the
+        // block's start once one does.
+        auto written = outputChannels;
+        if (monoInput)
+        {
+            const auto stereoChunk = channelsA > 1 || channelsB > 1;
+            if (stereoChunk && ! stereo && start > 0)
+                block.getSingleChannelBlock (1).getSubBlock (0, start).copyFrom (block.getSingleChannelBlock (0).getSubBlock (0, start));
+            stereo = stereo || stereoChunk;
+            written = stereo ? 2 : 1;
+        }
 
         const auto* wetA = slots[0].wetBuffer.getArrayOfReadPointers();
         const auto* wetB = slots[1].wetBuffer.getArrayOfReadPointers();
@@ -479,18 +614,24 @@ void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
             const auto p = polaritySmoother.getNextValue();
             const auto m = wetMixSmoother.getNextValue();
 
-            for (size_t j = 0; j < channels; ++j)
+            for (int j = 0; j < written; ++j)
             {
-                const auto y = (p * b * wetB[j][i] + (1.0f - b) * wetA[j][i]) * m + (1.0f - m) * dry.getSample ((int) j, (int) i);
-                chunk.setSample ((int) j, (int) i, std::isfinite (y) ? y : 0.0f);
+                // A slot with fewer channels than the output gives its first to every output.
+                const auto a = wetA[juce::jmin (j, channelsA - 1)][i];
+                const auto bWet = wetB[juce::jmin (j, channelsB - 1)][i];
+                const auto d = dry.getSample (juce::jmin (j, inputChannels - 1), (int) i);
+                const auto y = (p * b * bWet + (1.0f - b) * a) * m + (1.0f - m) * d;
+                chunk.setSample (j, (int) i, std::isfinite (y) ? y : 0.0f);
             }
         }
 
         start += numSamples;
     }
+
+    return stereo;
 }
 
-void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept
+int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept
 {
     if (slot.swapState.load (std::memory_order_acquire) == Ready)
     {
@@ -512,34 +653,45 @@ void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<flo
         }
     }
 
-    const auto numSamples = dry.getNumSamples();
-    auto wet = juce::dsp::AudioBlock<float> (slot.wetBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, dry.getNumChannels());
+    const auto numSamples = (int) dry.getNumSamples();
+    const auto channels = (int) dry.getNumChannels();
+    const float* input[2] { dry.getChannelPointer (0), dry.getChannelPointer ((size_t) (channels - 1)) };
+    auto* const* wet = slot.wetBuffer.getArrayOfWritePointers();
 
     if (! slot.hasImpulse)
     {
-        wet.copyFrom (dry);
-        return;
+        for (int channel = 0; channel < channels; ++channel)
+            juce::FloatVectorOperations::copy (wet[channel], input[channel], numSamples);
+        return channels;
     }
 
-    const juce::dsp::AudioBlock<const float> input (dry);
-    slot.convolvers[slot.activeIndex].process (juce::dsp::ProcessContextNonReplacing<float> (input, wet));
+    auto& live = slot.convolvers[slot.activeIndex];
+    live.process (input, wet, numSamples);
 
     if (slot.swapState.load (std::memory_order_acquire) != Crossfading)
-        return;
+        return live.getNumOutputChannels();
 
-    auto fade = juce::dsp::AudioBlock<float> (slot.fadeBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, dry.getNumChannels());
-    slot.convolvers[1 - slot.activeIndex].process (juce::dsp::ProcessContextNonReplacing<float> (input, fade));
+    auto& incoming = slot.convolvers[1 - slot.activeIndex];
+    auto* const* fade = slot.fadeBuffer.getArrayOfWritePointers();
+    incoming.process (input, fade, numSamples);
+
+    // A mono response fading against a stereo one gives its channel to both.
+    const auto wetChannels = juce::jmax (live.getNumOutputChannels(), incoming.getNumOutputChannels());
+    if (live.getNumOutputChannels() < wetChannels)
+        juce::FloatVectorOperations::copy (wet[1], wet[0], numSamples);
+    if (incoming.getNumOutputChannels() < wetChannels)
+        juce::FloatVectorOperations::copy (fade[1], fade[0], numSamples);
 
     const auto fadeLength = juce::jmax (1, slot.crossfadeLength);
 
-    for (size_t i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
         const auto t = juce::jlimit (0.0f, 1.0f, (float) slot.fadePosition / (float) fadeLength) * juce::MathConstants<float>::halfPi;
         const auto fadeIn = std::sin (t);
         const auto fadeOut = std::cos (t);
 
-        for (size_t j = 0; j < wet.getNumChannels(); ++j)
-            wet.setSample ((int) j, (int) i, fadeIn * fade.getSample ((int) j, (int) i) + fadeOut * wet.getSample ((int) j, (int) i));
+        for (int channel = 0; channel < wetChannels; ++channel)
+            wet[channel][i] = fadeIn * fade[channel][i] + fadeOut * wet[channel][i];
 
         if (slot.fadePosition < fadeLength)
             ++slot.fadePosition;
@@ -550,6 +702,8 @@ void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<flo
         slot.activeIndex = 1 - slot.activeIndex;
         slot.swapState.store (Steady, std::memory_order_release);
     }
+
+    return wetChannels;
 }
 
 } // namespace amp_dsp

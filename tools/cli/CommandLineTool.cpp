@@ -1,9 +1,11 @@
 #include "tools/cli/CommandLineTool.h"
 
 #include "tools/cli/ParamsCommand.h"
+#include "tools/cli/PresetsCommand.h"
 #include "tools/cli/RenderCommand.h"
 #include "tools/cli/SnapshotCommand.h"
 #include "tools/cli/StateCommand.h"
+#include "tools/cli/TuneCommand.h"
 
 namespace ostravel_cli
 {
@@ -14,15 +16,20 @@ namespace
         "usage: ostravel-cli <command> [options]\n"
         "\n"
         "commands:\n"
-        "  render IN.wav OUT.wav [--state FILE] [--set ID=VALUE]... [--ir-a FILE] [--ir-b FILE]\n"
+        "  render IN.wav OUT.wav [--preset NAME] [--state FILE] [--set ID=VALUE]... [--ir-a FILE] [--ir-b FILE]\n"
         "         [--save-state FILE] [--tail SECONDS] [--block N] [--bits 16|24|32f] [--quiet]\n"
         "      process IN through the amplifier at its own sample rate and write a stereo WAV\n"
         "  params [--json]\n"
         "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
+        "  presets\n"
+        "      list the presets: the built-in ones, then yours, with the file of each of yours\n"
         "  state FILE\n"
-        "      show the parameters and impulse-response paths a saved state holds\n"
+        "      show the parameters a saved state holds, and per cabinet slot the user file's path\n"
+        "      and the audio the state carries for it (channels, rate, length)\n"
         "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
-        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n";
+        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n"
+        "  tune IN.wav\n"
+        "      the tuner's reading every 100 ms: time, note and octave, cents, frequency\n";
 }
 
 void reportError (std::ostream& err, const juce::String& message)
@@ -50,8 +57,14 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
     if (command == "params")
         return runParamsCommand (rest, out, err);
 
+    if (command == "presets")
+        return runPresetsCommand (rest, out, err);
+
     if (command == "state")
         return runStateCommand (rest, out, err);
+
+    if (command == "tune")
+        return runTuneCommand (rest, out, err);
 
     reportError (err, "unknown command '" + command + "' (try 'ostravel-cli --help')");
     return usageError;

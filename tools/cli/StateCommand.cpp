@@ -2,6 +2,7 @@
 
 #include "tools/cli/CommandLineTool.h"
 #include "tools/cli/ParameterText.h"
+#include "tools/cli/StateFile.h"
 #include "framework/processor/SavedState.h"
 #include "product/processor/VeskerAmpProcessor.h"
 
@@ -13,6 +14,20 @@ namespace
     juce::String shownPath (const juce::String& path)
     {
         return path.isEmpty() ? juce::String ("(stock cabinet)") : path;
+    }
+
+    juce::String shownAudio (const amp_ui::SavedState::EmbeddedAudio& embedded)
+    {
+        if (embedded.refusal.isNotEmpty())
+            return "refused: " + embedded.refusal;
+
+        if (embedded.audio == nullptr)
+            return "none";
+
+        const auto& samples = embedded.audio->samples;
+        return "embedded, " + juce::String (samples.getNumChannels()) + (samples.getNumChannels() == 1 ? " channel, " : " channels, ")
+             + juce::String (embedded.audio->sampleRate, 0) + " Hz, " + juce::String (samples.getNumSamples()) + " samples ("
+             + juce::String (samples.getNumSamples() / embedded.audio->sampleRate, 3) + " s)";
     }
 
     juce::String storedValue (const juce::ValueTree& tree, const juce::RangedAudioParameter& parameter)
@@ -40,23 +55,22 @@ int runStateCommand (const juce::StringArray& arguments, std::ostream& out, std:
     }
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
-    juce::MemoryBlock block;
-    if (! file.existsAsFile() || ! file.loadFileAsData (block))
-    {
-        reportError (err, "state: cannot read '" + file.getFullPathName() + "'");
-        return failure;
-    }
-
     VeskerAmpProcessor processor;
-    const auto state = amp_ui::SavedState::read (block.getData(), (int) block.getSize(), processor.apvts);
-    if (! state.tree.isValid())
+    juce::MemoryBlock block;
+    if (const auto readFile = StateFile::read (file, processor, block); readFile.failed())
     {
-        reportError (err, "state: '" + file.getFullPathName() + "' is not an Ostravel state file");
+        reportError (err, "state: " + readFile.getErrorMessage());
         return failure;
     }
 
-    out << "irAPath\t" << shownPath (state.irAPath) << "\n"
-        << "irBPath\t" << shownPath (state.irBPath) << "\n";
+    const auto state = amp_ui::SavedState::read (block.getData(), (int) block.getSize(), processor.apvts);
+
+    for (const auto slot : { amp_ui::SavedState::Slot::A, amp_ui::SavedState::Slot::B })
+    {
+        const auto* name = amp_ui::SavedState::slotName (slot);
+        out << "ir" << name << "Path\t" << shownPath (state.path (slot)) << "\n"
+            << "ir" << name << "Audio\t" << shownAudio (state.embeddedAudio (slot)) << "\n";
+    }
 
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))

@@ -1,0 +1,171 @@
+#include "framework/dsp/convolution/ConvolutionLevel.h"
+
+#include <algorithm>
+
+namespace amp_dsp
+{
+
+namespace
+{
+    int transformOrder (int partitionSize)
+    {
+        return juce::roundToInt (std::log2 (2.0 * partitionSize));
+    }
+
+    void splitInterleaved (const float* interleaved, float* re, float* im, int count) noexcept
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            re[b] = interleaved[2 * b];
+            im[b] = interleaved[2 * b + 1];
+        }
+    }
+}
+
+ConvolutionLevel::ConvolutionLevel (const PartitionLevel& levelShape, const juce::AudioBuffer<float>& response, int channels)
+    : shape (levelShape),
+      bins ((levelShape.size + 1 + 3) / 4 * 4),
+      responseChannels (channels),
+      fft (transformOrder (levelShape.size)),
+      transformBuffer ((size_t) (4 * levelShape.size), 0.0f)
+{
+    const auto size = shape.size;
+    responseSpectra.assign ((size_t) (responseChannels * shape.partitions * spectrumStride()), 0.0f);
+
+    for (int channel = 0; channel < responseChannels; ++channel)
+    {
+        const auto* taps = response.getReadPointer (channel);
+
+        for (int p = 0; p < shape.partitions; ++p)
+        {
+            std::fill (transformBuffer.begin(), transformBuffer.end(), 0.0f);
+            const auto first = shape.firstTap + p * size;
+            const auto count = juce::jlimit (0, size, response.getNumSamples() - first);
+            std::copy (taps + first, taps + first + count, transformBuffer.begin());
+            fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
+
+            auto* spectrum = responseSpectra.data() + (size_t) ((channel * shape.partitions + p) * spectrumStride());
+            splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, size + 1);
+        }
+    }
+}
+
+void ConvolutionLevel::resizeState (int inputs, int outputs)
+{
+    inputChannels = inputs;
+    outputChannels = outputs;
+    inputSpectra.assign ((size_t) (inputChannels * shape.partitions * spectrumStride()), 0.0f);
+    sums.assign ((size_t) (outputChannels * spectrumStride()), 0.0f);
+    blockOutputs.assign ((size_t) (outputChannels * shape.size), 0.0f);
+    newestSlot = 0;
+}
+
+void ConvolutionLevel::reset() noexcept
+{
+    std::fill (inputSpectra.begin(), inputSpectra.end(), 0.0f);
+    std::fill (sums.begin(), sums.end(), 0.0f);
+    std::fill (blockOutputs.begin(), blockOutputs.end(), 0.0f);
+    newestSlot = 0;
+}
+
+float* ConvolutionLevel::inputSpectrum (int channel, int age) noexcept
+{
+    const auto slot = (newestSlot - age + shape.partitions) % shape.partitions;
+    return inputSpectra.data() + (size_t) ((channel * shape.partitions + slot) * spectrumStride());
+}
+
+const float* ConvolutionLevel::responseSpectrum (int channel, int partition) const noexcept
+{
+    return responseSpectra.data() + (size_t) ((channel * shape.partitions + partition) * spectrumStride());
+}
+
+const float* ConvolutionLevel::getBlockOutput (int outputChannel) const noexcept
+{
+    return blockOutputs.data() + (size_t) (outputChannel * shape.size);
+}
+
+ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, std::int64_t now, const float* const* windows) noexcept
+{
+    const auto ticksPerBlock = (std::int64_t) shape.ticksPerBlock (PartitionLayout::tickSize);
+    const auto slice = (int) (((tickIndex - shape.phaseTicks) % ticksPerBlock + ticksPerBlock) % ticksPerBlock);
+
+    if (slice == 0)
+    {
+        takeInputBlock (windows);
+        std::fill (sums.begin(), sums.end(), 0.0f);
+    }
+
+    const auto slices = (int) ticksPerBlock;
+    accumulate (slice * shape.partitions / slices, (slice + 1) * shape.partitions / slices);
+
+    if (slice != slices - 1)
+        return {};
+
+    finishBlock();
+    const auto blockEnd = now - (std::int64_t) slice * PartitionLayout::tickSize;
+    return { true, blockEnd - shape.size + shape.firstTap };
+}
+
+void ConvolutionLevel::takeInputBlock (const float* const* windows) noexcept
+{
+    newestSlot = (newestSlot + 1) % shape.partitions;
+
+    for (int channel = 0; channel < inputChannels; ++channel)
+    {
+        std::copy (windows[channel], windows[channel] + 2 * shape.size, transformBuffer.begin());
+        fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
+
+        auto* spectrum = inputSpectrum (channel, 0);
+        splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, shape.size + 1);
+    }
+}
+
+void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcept
+{
+    for (int out = 0; out < outputChannels; ++out)
+    {
+        auto* sumRe = sums.data() + (size_t) (out * spectrumStride());
+        auto* sumIm = sumRe + bins;
+        const auto input = juce::jmin (out, inputChannels - 1);
+        const auto response = juce::jmin (out, responseChannels - 1);
+
+        for (int p = firstPartition; p < endPartition; ++p)
+        {
+            const auto* xRe = inputSpectrum (input, p);
+            const auto* xIm = xRe + bins;
+            const auto* hRe = responseSpectrum (response, p);
+            const auto* hIm = hRe + bins;
+
+            for (int b = 0; b < bins; ++b)
+            {
+                sumRe[b] += xRe[b] * hRe[b] - xIm[b] * hIm[b];
+                sumIm[b] += xRe[b] * hIm[b] + xIm[b] * hRe[b];
+            }
+        }
+    }
+}
+
+void ConvolutionLevel::finishBlock() noexcept
+{
+    const auto size = shape.size;
+
+    for (int out = 0; out < outputChannels; ++out)
+    {
+        const auto* sumRe = sums.data() + (size_t) (out * spectrumStride());
+        const auto* sumIm = sumRe + bins;
+
+        for (int b = 0; b <= size; ++b)
+        {
+            transformBuffer[(size_t) (2 * b)] = sumRe[b];
+            transformBuffer[(size_t) (2 * b + 1)] = sumIm[b];
+        }
+
+        fft.performRealOnlyInverseTransform (transformBuffer.data());
+
+        // Overlap-save: the second half of the circular result is the linear one.
+        std::copy (transformBuffer.begin() + size, transformBuffer.begin() + 2 * size,
+                   blockOutputs.begin() + (std::ptrdiff_t) (out * size));
+    }
+}
+
+} // namespace amp_dsp

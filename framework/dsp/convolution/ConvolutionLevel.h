@@ -1,0 +1,72 @@
+#pragma once
+
+#include "framework/dsp/convolution/PartitionLayout.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+namespace amp_dsp
+{
+
+/** One level of a partitioned convolution: uniform partitions of one size, convolved by
+    overlap-save through a delay line of input spectra.
+
+    A block of the level's size is taken in on the first tick of each block of ticks; its partial
+    products are summed slice by slice over the ticks of the block, and the sum goes back to the
+    time domain on the last tick, so the level's cost is spread over its block. Spectra are kept
+    with real and imaginary parts apart, which the multiply-add loops vectorise well.
+
+    Everything is sized by the constructor and by resizeState (off the audio thread); runTick and
+    reset neither allocate nor wait.
+*/
+class ConvolutionLevel
+{
+public:
+    ConvolutionLevel (const PartitionLevel& shape, const juce::AudioBuffer<float>& response, int responseChannels);
+
+    /** Sizes the delay lines and sums for inputs and outputs; the spectra of the response stay. */
+    void resizeState (int inputChannels, int outputChannels);
+    void reset() noexcept;
+
+    /** What the tick has done: `finished` when the block's result is in `getBlockOutput`. */
+    struct TickResult
+    {
+        bool finished = false;
+        std::int64_t firstOutputSample = 0;
+    };
+
+    /** One tick ending at sample `now` (a multiple of the tick size): `windows` give, per input
+        channel, the 2 * size input samples that end at `now`. Output channel c convolves input
+        channel min(c, inputs - 1) with response channel min(c, responses - 1). */
+    TickResult runTick (std::int64_t tickIndex, std::int64_t now, const float* const* windows) noexcept;
+
+    /** The level's last finished block for one output channel: `size` samples. */
+    const float* getBlockOutput (int outputChannel) const noexcept;
+
+    const PartitionLevel& getShape() const noexcept { return shape; }
+
+private:
+    int spectrumStride() const noexcept { return 2 * bins; }
+    float* inputSpectrum (int channel, int age) noexcept;
+    const float* responseSpectrum (int channel, int partition) const noexcept;
+
+    void takeInputBlock (const float* const* windows) noexcept;
+    void accumulate (int firstPartition, int endPartition) noexcept;
+    void finishBlock() noexcept;
+
+    PartitionLevel shape;
+    int bins = 0; // size + 1 rounded up to a multiple of four; the padding stays zero
+    int responseChannels = 0;
+    int inputChannels = 0;
+    int outputChannels = 0;
+    juce::dsp::FFT fft;
+    std::vector<float> responseSpectra; // [channel][partition][re | im]
+    std::vector<float> inputSpectra;    // [channel][slot][re | im], a ring of `partitions` slots
+    std::vector<float> sums;            // [output channel][re | im]
+    std::vector<float> blockOutputs;    // [output channel][size]
+    std::vector<float> transformBuffer; // 4 * size, as JUCE's real transforms want
+    int newestSlot = 0;
+};
+
+} // namespace amp_dsp

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "framework/dsp/convolution/ConvolutionLevel.h"
+#include "framework/dsp/convolution/PartitionLayout.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace amp_dsp
+{
+
+/** Zero-latency convolution of one or two input channels with a mono or stereo response.
+
+    The first taps are convolved directly, sample by sample; the rest by partitioned convolution in
+    levels of growing partition size (PartitionLayout), on a grid of fixed ticks. The cost per
+    sample depends on the response alone, not on the block sizes a host declares or delivers,
+    and each level spreads its transforms and products over its own block, so ticks cost about
+    the same.
+
+    Output channel c is input channel min(c, inputs - 1) convolved with response channel
+    min(c, responses - 1): a mono input with a stereo response gives two channels.
+
+    setResponse and setInputChannels allocate (off the audio thread); process and reset never
+    allocate, lock or wait. Moving one convolver into another moves its buffers without copying.
+*/
+class PartitionedConvolver
+{
+public:
+    /** The response's first two channels are used; an empty response convolves to silence. */
+    void setResponse (const juce::AudioBuffer<float>& response, int inputChannels);
+    /** Keeps the response and sizes the state for another number of inputs (1 or 2). */
+    void setInputChannels (int inputChannels);
+    void reset() noexcept;
+
+    /** `input` holds getNumInputChannels pointers, `output` getNumOutputChannels; they may be the
+        same buffers. Any number of samples. */
+    void process (const float* const* input, float* const* output, int numSamples) noexcept;
+
+    bool hasResponse() const noexcept { return responseChannels > 0; }
+    int getNumInputChannels() const noexcept { return inputChannels; }
+    int getNumOutputChannels() const noexcept { return outputChannels; }
+    int getNumResponseChannels() const noexcept { return responseChannels; }
+    int getResponseLength() const noexcept { return layout.responseLength; }
+
+private:
+    static constexpr int tickSize = PartitionLayout::tickSize;
+
+    void runTick() noexcept;
+    void writeInput (const float* const* input, int offset, int count) noexcept;
+    void renderOutput (int channel, float* destination, int count) noexcept;
+    void addToOutputRing (int channel, std::int64_t firstSample, const float* samples, int count) noexcept;
+    const float* inputAt (int channel, std::int64_t sample) const noexcept;
+
+    PartitionLayout layout;
+    int responseChannels = 0;
+    int inputChannels = 0;
+    int outputChannels = 0;
+
+    std::vector<float> headTaps; // [response channel][tickSize]
+    std::vector<ConvolutionLevel> levels;
+
+    // Inputs in rings written twice over, so that any window up to the ring's length is contiguous.
+    int inputRingLength = 0;
+    std::vector<float> inputRings; // [channel][2 * inputRingLength]
+    // What the levels have computed ahead of the current sample, summed per output channel.
+    int outputRingLength = 0;
+    std::vector<float> outputRings; // [channel][outputRingLength]
+    std::vector<const float*> windows;
+
+    std::int64_t samplesDone = 0;
+    int tickFill = 0;
+};
+
+} // namespace amp_dsp
