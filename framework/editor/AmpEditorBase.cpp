@@ -4,6 +4,8 @@
 #include "framework/editor/IrStatusText.h"
 #include "framework/processor/ParameterIDs.h"
 
+#include <functional>
+
 namespace amp_ui
 {
 
@@ -20,6 +22,9 @@ namespace
     const juce::Colour sharedKnobTextColour { 0xffffffff };
 
     juce::Rectangle<float> floatRect (float x, float y, float w, float h) { return { x, y, w, h }; }
+
+    /** What the timer repaints for the meter: its bar and the foot of its caption. */
+    const juce::Rectangle<int> meterArea { 500, 20, 140, 26 };
 }
 
 AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juce::String& productTitle,
@@ -274,6 +279,9 @@ void AmpEditorBase::paint (juce::Graphics& g)
     drawText (subtitle, floatRect (52, 36, 460, 18));
 
     const auto sagDb = processor.engineMeter.load (std::memory_order_relaxed);
+    if (g.getClipBounds().contains (meterArea))
+        meterOnScreen = sagDb;
+
     const auto proportion = -sagDb / meterFullScaleDb;
     const auto fill = proportion < 0.0f ? 0.0f : juce::jmin (1.0f, proportion);
 
@@ -318,8 +326,10 @@ void AmpEditorBase::timerCallback()
     showStockChoice (stockCabBoxA, amp_dsp::DualIRLoader::A, ParameterIDs::irAStock);
     showStockChoice (stockCabBoxB, amp_dsp::DualIRLoader::B, ParameterIDs::irBStock);
 
-    // Only the meter follows the audio thread; everything else repaints on its own changes.
-    repaint (500, 20, 140, 26);
+    // Only the meter follows the audio thread, and only when it moved; everything else repaints
+    // on its own changes.
+    if (! std::equal_to<float>() (processor.engineMeter.load (std::memory_order_relaxed), meterOnScreen))
+        repaint (meterArea);
 }
 
 int AmpEditorBase::stockChoice (const char* parameterID) const

@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,10 @@ private:
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     const ImpulseFolderMemory folderMemory;
+
+    /** The meter value the screen shows, from the last paint that covered the whole meter; NaN
+        before that. The timer repaints the meter only when the value has moved from it. */
+    float meterOnScreen = std::numeric_limits<float>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpEditorBase)
 };

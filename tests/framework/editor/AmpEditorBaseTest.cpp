@@ -287,6 +287,57 @@ TEST_F (AmpEditorBaseTest, SagMeterBarGrowsFromTheLeftAndFillsAt4Point5Decibels)
     }
 }
 
+/** Stands in for the window: it sees every area the editor asks to repaint. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate (const Rect& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    bool asked (Rect area) const { return std::find (areas.begin(), areas.end(), area) != areas.end(); }
+
+    std::vector<Rect> areas;
+};
+
+TEST_F (AmpEditorBaseTest, TimerRepaintsTheMeterOnlyWhenItMovedFromWhatTheScreenShows)
+{
+    const auto editor = makeEditor ({});
+    const EditorProbe probe (*editor);
+    juce::Component window;
+    auto* repaints = new RepaintRecorder;
+    window.setCachedComponentImage (repaints);
+    window.setBounds (editor->getBounds());
+    window.addAndMakeVisible (*editor);
+    window.setVisible (true);
+    const Rect meter (500, 20, 140, 26);
+
+    const auto tick = [&]
+    {
+        repaints->areas.clear();
+        editor->timerCallback();
+        return repaints->asked (meter);
+    };
+
+    processor.engineMeter.store (-1.0f);
+    EXPECT_TRUE (tick()) << "nothing shown yet";
+    probe.render();
+    EXPECT_FALSE (tick()) << "the screen shows this value";
+
+    processor.engineMeter.store (-2.0f);
+    EXPECT_TRUE (tick());
+    editor->createComponentSnapshot (Rect (100, 300, 60, 60));
+    EXPECT_TRUE (tick()) << "a paint that leaves the meter out does not show its value";
+    probe.render();
+    EXPECT_FALSE (tick());
+
+    window.removeChildComponent (editor.get());
+}
+
 TEST_F (AmpEditorBaseTest, PanelsAndHeaderArePaintedInTheirColours)
 {
     const auto theme = testTheme();
