@@ -78,42 +78,50 @@ void PostStage::copyFirstChannelToSecond() noexcept
 void PostStage::updateCutoffs (ChannelFilters& filters, float highPassHz, float lowPassHz) noexcept
 {
     const auto ceiling = 0.45f * (float) postSampleRate;
-    filters.highPass.setCutoffFrequency (juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
-    filters.lowPass.setCutoffFrequency (juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
+    const auto setCutoff = [] (juce::dsp::StateVariableTPTFilter<float>& filter, float hz)
+    {
+        // The same cutoff gives the same coefficients; their tangent is what costs.
+        if (! std::equal_to<float>() (filter.getCutoffFrequency(), hz))
+            filter.setCutoffFrequency (hz);
+    };
+
+    setCutoff (filters.highPass, juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
+    setCutoff (filters.lowPass, juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
 }
 
 void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numSamples = block.getNumSamples();
+    const auto numChannels = juce::jmin (block.getNumChannels(), preparedChannels);
 
     for (size_t start = 0; start < numSamples; start += cutoffUpdateInterval)
     {
         const auto count = juce::jmin ((size_t) cutoffUpdateInterval, numSamples - start);
         const auto highPassHz = hpfSmoother.skip ((int) count);
         const auto lowPassHz = lpfSmoother.skip ((int) count);
-        auto chunk = block.getSubBlock (start, count).getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), preparedChannels));
 
-        for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+        float gains[cutoffUpdateInterval];
+        for (size_t i = 0; i < count; ++i)
+            gains[i] = outputLevelGain.getNextValue();
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
         {
             auto& filters = channels[channel];
             updateCutoffs (filters, highPassHz, lowPassHz);
 
-            auto channelBlock = chunk.getSingleChannelBlock (channel);
-            juce::dsp::ProcessContextReplacing<float> context (channelBlock);
-            filters.subsonic.process (context);
-            filters.highPass.process (context);
-            filters.lowPass.process (context);
-        }
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            const auto gain = outputLevelGain.getNextValue();
-            for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+            // The three filters sample by sample, so their recurrences overlap rather than run one
+            // after another; each filter sees the same samples as filtering the chunk filter by filter.
+            auto* samples = block.getChannelPointer (channel) + start;
+            for (size_t i = 0; i < count; ++i)
             {
-                auto& sample = chunk.getChannelPointer (channel)[i];
-                const auto result = sample * gain;
-                sample = std::isfinite (result) ? result : 0.0f;
+                const auto filtered = filters.lowPass.processSample (0, filters.highPass.processSample (0, filters.subsonic.processSample (0, samples[i])));
+                const auto result = filtered * gains[i];
+                samples[i] = std::isfinite (result) ? result : 0.0f;
             }
+
+            // What the filters' own block processing does after every block.
+            for (auto* filter : { &filters.subsonic, &filters.highPass, &filters.lowPass })
+                filter->snapToZero();
         }
     }
 }

@@ -30,6 +30,14 @@ namespace
         }
     }
 
+    /** JUCE's stage snaps its states to zero within 1e-8 after every block (NaN too), which ends
+        the tails of silence; so does this one, for the same results. */
+    __m128 snappedToZero (__m128 state) noexcept
+    {
+        const auto outside = _mm_or_ps (_mm_cmplt_ps (state, _mm_set1_ps (-1.0e-8f)), _mm_cmpgt_ps (state, _mm_set1_ps (1.0e-8f)));
+        return _mm_and_ps (state, outside);
+    }
+
     /** Lanes 0 and 1 from the first, 2 and 3 from the second: a mono block leaves channel 1 alone. */
     __m128 firstChannelFrom (__m128 updated, __m128 kept) noexcept
     {
@@ -126,7 +134,7 @@ void PolyphaseIirHalfBand::upThrough (const float* const* input, float* const* o
     }
 
     for (size_t s = 0; s < Sections; ++s)
-        upPaths.states[s] = Stereo ? state[s] : firstChannelFrom (state[s], upPaths.states[s]);
+        upPaths.states[s] = snappedToZero (Stereo ? state[s] : firstChannelFrom (state[s], upPaths.states[s]));
 }
 
 template <size_t Sections, bool Stereo>
@@ -170,7 +178,7 @@ void PolyphaseIirHalfBand::downThrough (const float* const* input, float* const*
     }
 
     for (size_t s = 0; s < Sections; ++s)
-        downPaths.states[s] = Stereo ? state[s] : firstChannelFrom (state[s], downPaths.states[s]);
+        downPaths.states[s] = snappedToZero (Stereo ? state[s] : firstChannelFrom (state[s], downPaths.states[s]));
 
     downDelays = Stereo ? previous : firstChannelFrom (previous, downDelays);
 }

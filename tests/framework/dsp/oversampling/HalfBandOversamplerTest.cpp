@@ -75,14 +75,16 @@ TEST_P (HalfBandOversamplerConfigurations, GivesJuceOversamplingsResultsToTheBit
     ours.initProcessing (maximumBlock);
     juce.initProcessing (maximumBlock);
 
-    // Block sizes a host may send, and a reset on the way.
-    const size_t blockSizes[] { 128, 1, 7, 64, 100, 3, 128, 33, 2, 127, 128, 5 };
-    const auto input = noise (c.channels, 2048, 7);
+    // Block sizes a host may send, silence long enough for the filters' states to die away, and a
+    // reset on the way.
+    const size_t blockSizes[] { 128, 1, 7, 64, 100, 3, 128, 33, 2, 127, 128, 128, 128, 128, 128, 128, 128, 5, 128, 128 };
+    auto input = noise (c.channels, 2560, 7);
+    input.clear (400, 1300);
     size_t position = 0;
 
     for (size_t b = 0; b < std::size (blockSizes); ++b)
     {
-        if (b == 9)
+        if (b == 17)
         {
             ours.reset();
             juce.reset();
