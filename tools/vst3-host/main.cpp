@@ -1,6 +1,5 @@
 // A small VST3 host of our own, on JUCE's plug-in hosting, for checking a built plug-in the way a
-// host uses it: on Windows under Wine, where no other host is at hand, and anywhere a preset file
-// needs loading through real VST3 hosting.
+// host uses it: on Windows under Wine, where no other host is at hand.
 //
 //   ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor]
 //       loads the plug-in, renders IN (mono or stereo) through it in 128-sample blocks at the
