@@ -5,8 +5,6 @@
 //       loads the plug-in, renders IN (mono or stereo) through it in 128-sample blocks at the
 //       file's rate, checks the output is finite and not silent, round-trips the state and, with
 //       --editor, opens the editor on the desktop; exits 1 with a FAIL line at the first failure.
-//   ostravel-vst3-host parameters PLUGIN.vst3 [--preset FILE.vstpreset]
-//       prints every parameter as "name<TAB>value text<TAB>normalised value", after the preset.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -171,34 +169,6 @@ int smoke (const juce::StringArray& args)
     return 0;
 }
 
-int parameters (const juce::StringArray& args)
-{
-    auto plugin = loadPlugin (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]), 48000.0);
-    const auto presetIndex = args.indexOf ("--preset");
-
-    if (presetIndex > 0)
-    {
-        juce::MemoryBlock preset;
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[presetIndex + 1]);
-        require (file.loadFileAsData (preset), "the preset file " + file.getFileName() + " reads");
-        struct PresetSetter : juce::ExtensionsVisitor
-        {
-            explicit PresetSetter (const juce::MemoryBlock& presetFile) : data (presetFile) {}
-            void visitVST3Client (const VST3Client& client) override { taken = client.setPreset (data); }
-            const juce::MemoryBlock& data;
-            bool taken = false;
-        } setter { preset };
-
-        plugin->getExtensions (setter);
-        require (setter.taken, "the plug-in takes the preset");
-    }
-
-    for (auto* parameter : plugin->getParameters())
-        std::cout << parameter->getName (100) << "\t" << parameter->getCurrentValueAsText() << "\t" << parameter->getValue() << "\n";
-
-    return 0;
-}
-
 } // namespace
 
 int main (int argc, char* argv[])
@@ -213,9 +183,6 @@ int main (int argc, char* argv[])
     {
         if (args[0] == "smoke" && args.size() >= 3)
             return smoke (args);
-
-        if (args[0] == "parameters" && args.size() >= 2)
-            return parameters (args);
     }
     catch (const Failure& failure)
     {
@@ -223,7 +190,6 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::cerr << "usage: ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor]\n"
-                 "       ostravel-vst3-host parameters PLUGIN.vst3 [--preset FILE.vstpreset]\n";
+    std::cerr << "usage: ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor]\n";
     return 2;
 }
