@@ -336,6 +336,7 @@ int DualIRLoader::serve()
     if (! isPrepared.load (std::memory_order_acquire))
         return -1;
 
+    // A request made while this runs wakes the worker again.
     auto waiting = false;
 
     for (auto& slot : slots)
@@ -343,9 +344,7 @@ int DualIRLoader::serve()
         if (closing.load())
             return -1;
 
-        while (serveRequest (slot) && ! closing.load())
-        {
-        }
+        serveRequest (slot);
 
         if (! installStaged (slot))
             waiting = true;
@@ -363,7 +362,7 @@ int DualIRLoader::serve()
     return installRetryMs;
 }
 
-bool DualIRLoader::serveRequest (SlotState& slot)
+void DualIRLoader::serveRequest (SlotState& slot)
 {
     Request taken;
 
@@ -371,7 +370,7 @@ bool DualIRLoader::serveRequest (SlotState& slot)
         const std::lock_guard<std::mutex> lock (requestMutex);
 
         if (! slot.requestPending)
-            return false;
+            return;
 
         slot.requestPending = false;
         taken = { slot.requested, slot.requestsMade };
@@ -384,8 +383,6 @@ bool DualIRLoader::serveRequest (SlotState& slot)
         finishRequest (slot, taken.number, &outcome);
     else if (! stage (slot, impulse, taken.number, std::move (outcome)))
         finishRequest (slot, taken.number, nullptr);
-
-    return true;
 }
 
 void DualIRLoader::finishRequest (SlotState& slot, std::uint64_t requestNumber, const Outcome* outcome)
@@ -522,7 +519,8 @@ bool DualIRLoader::stage (SlotState& slot, Impulse& impulse, std::uint64_t reque
     if (slot.hasStaged)
         finishRequest (slot, slot.stagedRequest, nullptr);
 
-    slot.staged.setResponse (converted, (int) loaderSpec.numChannels);
+    // The two slots run side by side: staggered, their transforms fall on different ticks.
+    slot.staged.setResponse (converted, (int) loaderSpec.numChannels, &slot == &slots[1] ? 1 : 0);
     slot.hasStaged = true;
     slot.stagedRequest = requestNumber;
     slot.stagedSampleRate = juce::roundToInt (impulse.sampleRate);
@@ -562,8 +560,7 @@ bool DualIRLoader::installStaged (SlotState& slot)
 //==============================================================================
 void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
 {
-    const auto channels = juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
-    processChunks (block, channels, channels, false);
+    processChunks (block, false);
 }
 
 bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
@@ -571,11 +568,13 @@ bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
     if (block.getNumChannels() < 2 || dryBuffer.getNumChannels() != 1)
         return false;
 
-    return processChunks (block, 1, 2, true);
+    return processChunks (block, true);
 }
 
-bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept
+bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept
 {
+    const auto inputChannels = monoInput ? 1 : juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
+    const auto outputChannels = monoInput ? 2 : inputChannels;
     const auto totalSamples = block.getNumSamples();
     const auto chunkCapacity = (size_t) dryBuffer.getNumSamples();
     auto stereo = false;

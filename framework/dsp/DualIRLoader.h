@@ -176,7 +176,7 @@ private:
     static void request (SlotState& slot, const Source& source);
     static void say (SlotState& slot, Notice notice, const juce::String& filePath = {});
 
-    bool serveRequest (SlotState& slot);
+    void serveRequest (SlotState& slot);
     /** Reads what the request names into the impulse to play, if any. */
     Outcome resolve (const Source& source, Impulse& impulse) const;
     bool readStock (int index, Impulse& impulse) const;
@@ -188,7 +188,8 @@ private:
     void finishRequest (SlotState& slot, std::uint64_t requestNumber, const Outcome* outcome);
     static void settle (SlotState& slot, const Outcome& outcome);
 
-    bool processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept;
+    /** With a mono input, the block's channel 0 is the input of a result in up to two channels. */
+    bool processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept;
     /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
         result (a mono response on a mono input gives one). */
     int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;

@@ -272,7 +272,7 @@ juce::Result EmbeddedImpulse::decode (const juce::ValueTree& element, amp_dsp::I
     if (text.getNumBytesAsUTF8() > (size_t) longestDataText ((juce::int64) sampleBytes))
         return fail ("the data is longer than its samples could be");
 
-    juce::MemoryOutputStream compressed;
+    juce::MemoryOutputStream compressed ((size_t) text.length() / 4 * 3 + 3);
     if (text.isEmpty() || ! juce::Base64::convertFromBase64 (compressed, text))
         return fail ("the data is not Base64");
 

@@ -113,6 +113,41 @@ protected:
         return block;
     }
 
+    /** A session that played the file in a slot (and only that slot): what it played and the
+        state it saved. */
+    struct Session
+    {
+        juce::AudioBuffer<float> played;
+        juce::MemoryBlock saved;
+    };
+
+    static Session sessionWith (Slot slot, const juce::File& file)
+    {
+        TestAmpProcessor processor;
+        processor.getIrLoader().loadFile (slot, file);
+        test_support::setPlainValue (processor, "ir_blend", slot == Slot::B ? 1.0f : 0.0f);
+        play (processor);
+        auto played = render (processor);
+        return { std::move (played), save (processor) };
+    }
+
+    /** A processor that has restored the block and plays. */
+    static std::unique_ptr<TestAmpProcessor> restoredFrom (const juce::MemoryBlock& block)
+    {
+        auto processor = std::make_unique<TestAmpProcessor>();
+        restore (*processor, block);
+        play (*processor);
+        return processor;
+    }
+
+    /** What a processor plays on its default stock cabinets. */
+    static juce::AudioBuffer<float> stockCabinetsRender()
+    {
+        TestAmpProcessor reference;
+        play (reference);
+        return render (reference);
+    }
+
     static juce::String statusLine (TestAmpProcessor& processor, Slot slot)
     {
         return amp_ui::IrStatusText::describe (slot == Slot::A ? "IR A: " : "IR B: ", processor.getIrLoader().getStatus (slot));
@@ -126,14 +161,13 @@ TEST_F (ImpulseFileState, ABrokenFileIsSaidChangesNothingAndIsNotSaved)
     const auto broken = folder.getChildFile ("Broken.wav");
     broken.replaceWithText ("This is a text file with a .wav name.");
 
-    TestAmpProcessor reference, processor;
-    play (reference);
+    TestAmpProcessor processor;
     play (processor);
     processor.getIrLoader().loadFile (Slot::B, broken);
     const auto output = render (processor);
 
     EXPECT_EQ (statusLine (processor, Slot::B), "IR B: cannot read Broken.wav (1x12 Open Ceramic plays)");
-    expectIdentical (output, render (reference));
+    expectIdentical (output, stockCabinetsRender());
 
     const auto saved = save (processor);
     EXPECT_EQ (xmlOf (saved)->getStringAttribute ("irBPath"), "");
@@ -145,135 +179,93 @@ TEST_F (ImpulseFileState, ABrokenFileNamedByAStateIsSaidAndKept)
     const auto broken = folder.getChildFile ("Broken.wav");
     broken.replaceWithText ("This is a text file with a .wav name.");
 
-    TestAmpProcessor reference, processor;
-    restore (processor, stateNaming (broken));
-    play (reference);
-    play (processor);
-
-    EXPECT_EQ (statusLine (processor, Slot::A), "IR A: cannot read Broken.wav (1x12 Open Alnico plays)");
-    expectIdentical (render (processor), render (reference));
-    EXPECT_EQ (xmlOf (save (processor))->getStringAttribute ("irAPath"), broken.getFullPathName());
+    const auto processor = restoredFrom (stateNaming (broken));
+    EXPECT_EQ (statusLine (*processor, Slot::A), "IR A: cannot read Broken.wav (1x12 Open Alnico plays)");
+    expectIdentical (render (*processor), stockCabinetsRender());
+    EXPECT_EQ (xmlOf (save (*processor))->getStringAttribute ("irAPath"), broken.getFullPathName());
 }
 
 TEST_F (ImpulseFileState, AMissingFileIsSaidKeptInTheStateAndPlaysOnceItIsBack)
 {
     const auto file = writeWav ("Closet 2x12.wav", decayingNoise (1, 2000, 1, 300.0));
     const auto away = folder.getChildFile ("elsewhere.wav");
-    TestAmpProcessor withFile;
-    withFile.getIrLoader().loadFile (Slot::A, file);
-    play (withFile);
-    const auto played = render (withFile);
+    const auto withFile = sessionWith (Slot::A, file);
 
     // A state from before audio was carried names the file only.
-    const auto pathOnly = stateNaming (file);
     ASSERT_TRUE (file.moveFileTo (away));
-
-    TestAmpProcessor reference, missing;
-    restore (missing, pathOnly);
+    TestAmpProcessor missing;
+    restore (missing, stateNaming (file));
     EXPECT_EQ (statusLine (missing, Slot::A), "IR A: missing Closet 2x12.wav (1x12 Open Alnico plays)") << "said at once";
-    play (reference);
     play (missing);
     EXPECT_EQ (statusLine (missing, Slot::A), "IR A: missing Closet 2x12.wav (1x12 Open Alnico plays)");
-    expectIdentical (render (missing), render (reference));
+    expectIdentical (render (missing), stockCabinetsRender());
 
     const auto savedWhileMissing = save (missing);
     EXPECT_EQ (xmlOf (savedWhileMissing)->getStringAttribute ("irAPath"), file.getFullPathName());
     EXPECT_EQ (embeddedAudioElements (savedWhileMissing), 0);
 
     ASSERT_TRUE (away.moveFileTo (file));
-    TestAmpProcessor recovered;
-    restore (recovered, savedWhileMissing);
-    play (recovered);
-    EXPECT_EQ (statusLine (recovered, Slot::A), "IR A: Closet 2x12.wav (48000 Hz)");
-    expectIdentical (render (recovered), played);
+    const auto recovered = restoredFrom (savedWhileMissing);
+    EXPECT_EQ (statusLine (*recovered, Slot::A), "IR A: Closet 2x12.wav (48000 Hz)");
+    expectIdentical (render (*recovered), withFile.played);
 }
 
 TEST_F (ImpulseFileState, AMovedFilePlaysFromTheSessionsCopySampleForSample)
 {
     const auto file = writeWav ("Closet 2x12.wav", decayingNoise (2, 3000, 2, 400.0));
-    TestAmpProcessor original;
-    original.getIrLoader().loadFile (Slot::B, file);
-    test_support::setPlainValue (original, "ir_blend", 1.0f);
-    play (original);
-    const auto played = render (original);
-    const auto saved = save (original);
-    EXPECT_EQ (embeddedAudioElements (saved), 1);
+    const auto original = sessionWith (Slot::B, file);
+    EXPECT_EQ (embeddedAudioElements (original.saved), 1);
 
     ASSERT_TRUE (file.moveFileTo (folder.getChildFile ("moved.wav")));
-    TestAmpProcessor restored;
-    restore (restored, saved);
-    play (restored);
+    const auto restored = restoredFrom (original.saved);
+    EXPECT_EQ (statusLine (*restored, Slot::B), "IR B: Closet 2x12.wav (48000 Hz, session copy)");
+    expectIdentical (render (*restored), original.played);
 
-    EXPECT_EQ (statusLine (restored, Slot::B), "IR B: Closet 2x12.wav (48000 Hz, session copy)");
-    expectIdentical (render (restored), played);
-
-    const auto savedAgain = save (restored);
+    const auto savedAgain = save (*restored);
     EXPECT_EQ (xmlOf (savedAgain)->getStringAttribute ("irBPath"), file.getFullPathName());
-    EXPECT_EQ (xmlOf (savedAgain)->getChildByName ("IR_AUDIO")->toString(), xmlOf (saved)->getChildByName ("IR_AUDIO")->toString())
+    EXPECT_EQ (xmlOf (savedAgain)->getChildByName ("IR_AUDIO")->toString(), xmlOf (original.saved)->getChildByName ("IR_AUDIO")->toString())
         << "the copy travels on unchanged";
 }
 
 TEST_F (ImpulseFileState, AFileChangedSinceTheSessionPlaysTheSessionsCopy)
 {
     const auto file = writeWav ("cab.wav", decayingNoise (1, 2000, 3, 300.0));
-    TestAmpProcessor original;
-    original.getIrLoader().loadFile (Slot::A, file);
-    play (original);
-    const auto played = render (original);
-    const auto saved = save (original);
-
-    TestAmpProcessor unchanged;
-    restore (unchanged, saved);
-    play (unchanged);
-    EXPECT_EQ (statusLine (unchanged, Slot::A), "IR A: cab.wav (48000 Hz)") << "the file as saved is simply the file";
+    const auto original = sessionWith (Slot::A, file);
+    EXPECT_EQ (statusLine (*restoredFrom (original.saved), Slot::A), "IR A: cab.wav (48000 Hz)")
+        << "the file as saved is simply the file";
 
     writeWav ("cab.wav", decayingNoise (1, 2000, 4, 300.0));
-    TestAmpProcessor changed;
-    restore (changed, saved);
-    play (changed);
-    EXPECT_EQ (statusLine (changed, Slot::A), "IR A: cab.wav (48000 Hz, session copy)");
-    expectIdentical (render (changed), played);
+    const auto changed = restoredFrom (original.saved);
+    EXPECT_EQ (statusLine (*changed, Slot::A), "IR A: cab.wav (48000 Hz, session copy)");
+    expectIdentical (render (*changed), original.played);
 }
 
 TEST_F (ImpulseFileState, HostileEmbeddedAudioIsRefusedAsIfThereWereNone)
 {
     const auto file = writeWav ("cab.wav", decayingNoise (1, 2000, 5, 300.0));
-    TestAmpProcessor original;
-    original.getIrLoader().loadFile (Slot::A, file);
-    play (original);
-    const auto played = render (original);
+    const auto original = sessionWith (Slot::A, file);
 
-    auto xml = xmlOf (save (original));
+    auto xml = xmlOf (original.saved);
     xml->getChildByName ("IR_AUDIO")->setAttribute ("checksum", "12345678");
     juce::MemoryBlock hostile;
     juce::AudioProcessor::copyXmlToBinary (*xml, hostile);
 
-    TestAmpProcessor withFile;
-    restore (withFile, hostile);
-    play (withFile);
-    EXPECT_EQ (statusLine (withFile, Slot::A), "IR A: cab.wav (48000 Hz)");
-    expectIdentical (render (withFile), played);
+    const auto withFile = restoredFrom (hostile);
+    EXPECT_EQ (statusLine (*withFile, Slot::A), "IR A: cab.wav (48000 Hz)");
+    expectIdentical (render (*withFile), original.played);
 
     ASSERT_TRUE (file.deleteFile());
-    TestAmpProcessor reference, withoutFile;
-    restore (withoutFile, hostile);
-    play (reference);
-    play (withoutFile);
-    EXPECT_EQ (statusLine (withoutFile, Slot::A), "IR A: missing cab.wav (1x12 Open Alnico plays)");
-    expectIdentical (render (withoutFile), render (reference));
-    EXPECT_EQ (embeddedAudioElements (save (withoutFile)), 0);
+    const auto withoutFile = restoredFrom (hostile);
+    EXPECT_EQ (statusLine (*withoutFile, Slot::A), "IR A: missing cab.wav (1x12 Open Alnico plays)");
+    expectIdentical (render (*withoutFile), stockCabinetsRender());
+    EXPECT_EQ (embeddedAudioElements (save (*withoutFile)), 0);
 }
 
 TEST_F (ImpulseFileState, TheCopyGoesWithItsFileAndNeverIntoTheParameterTree)
 {
     const auto file = writeWav ("cab.wav", decayingNoise (1, 2000, 6, 300.0));
-    TestAmpProcessor original;
-    original.getIrLoader().loadFile (Slot::A, file);
-    play (original);
-    const auto saved = save (original);
-
     TestAmpProcessor processor;
-    restore (processor, saved);
+    restore (processor, sessionWith (Slot::A, file).saved);
     EXPECT_FALSE (processor.apvts.copyState().getChildWithName ("IR_AUDIO").isValid());
 
     test_support::setPlainValue (processor, "ir_a_stock", 2.0f);
@@ -285,9 +277,8 @@ TEST_F (ImpulseFileState, TheCopyGoesWithItsFileAndNeverIntoTheParameterTree)
 TEST_F (ImpulseFileState, ChoosingTheStockCabinetAlreadySelectedReplacesAUserFile)
 {
     const auto file = writeWav ("cab.wav", decayingNoise (1, 2000, 7, 300.0));
-    TestAmpProcessor processor, reference;
+    TestAmpProcessor processor;
     play (processor);
-    play (reference);
 
     processor.applyStockChoice (Slot::A);
     EXPECT_TRUE (processor.getIrLoader().waitUntilLoaded (0)) << "nothing to replace, nothing asked";
@@ -299,6 +290,8 @@ TEST_F (ImpulseFileState, ChoosingTheStockCabinetAlreadySelectedReplacesAUserFil
     EXPECT_EQ (statusLine (processor, Slot::A), "IR A: 1x12 Open Alnico (48000 Hz)");
 
     // Past the crossfade, the slot plays what a processor that never had the file plays.
+    TestAmpProcessor reference;
+    play (reference);
     render (processor);
     render (reference);
     expectIdentical (render (processor), render (reference));
@@ -308,11 +301,7 @@ TEST_F (ImpulseFileState, AFileTooLargeToCarryKeepsItsPathOnly)
 {
     // Two seconds of stereo float at 600 kHz: 9.6 MB of samples.
     const auto file = writeWav ("huge.wav", decayingNoise (2, 1200000, 8, 30000.0), 600000.0);
-    TestAmpProcessor processor;
-    processor.getIrLoader().loadFile (Slot::A, file);
-    play (processor);
-
-    const auto saved = save (processor);
+    const auto saved = sessionWith (Slot::A, file).saved;
     EXPECT_EQ (xmlOf (saved)->getStringAttribute ("irAPath"), file.getFullPathName());
     EXPECT_EQ (embeddedAudioElements (saved), 0);
 }
@@ -359,11 +348,9 @@ TEST_P (ThirdPartyResponses, TravelInTheSessionAndPlaySampleForSampleWithoutThei
     EXPECT_EQ (carried.audio->samples.getNumSamples(), juce::jmin (response.frames, 2 * response.sampleRate));
 
     ASSERT_TRUE (file.deleteFile());
-    TestAmpProcessor restored;
-    restore (restored, saved);
-    play (restored);
-    EXPECT_EQ (statusLine (restored, Slot::A), "IR A: room.wav (" + juce::String (response.sampleRate) + " Hz, session copy)");
-    expectIdentical (render (restored), played);
+    const auto restored = restoredFrom (saved);
+    EXPECT_EQ (statusLine (*restored, Slot::A), "IR A: room.wav (" + juce::String (response.sampleRate) + " Hz, session copy)");
+    expectIdentical (render (*restored), played);
 }
 
 using Coding = TestWavFiles::Layout::Coding;
