@@ -1,5 +1,6 @@
 #include "framework/standalone/midi/MidiControl.h"
 
+#include "framework/standalone/StandaloneSettingsKeys.h"
 #include "framework/standalone/midi/ControllerMapping.h"
 
 namespace amp_ui
@@ -9,7 +10,7 @@ MidiControl::MidiControl (juce::AudioProcessor& processorToControl, juce::Proper
     : processor (processorToControl), settings (settingsToUse)
 {
     if (settings != nullptr)
-        bindings = MidiBindings::fromXml (settings->getXmlValue (settingsKey).get());
+        bindings = MidiBindings::fromXml (settings->getXmlValue (StandaloneSettingsKeys::midiBindings).get());
 
     processor.addListener (this);
 }
@@ -123,7 +124,7 @@ void MidiControl::forgetAll()
 void MidiControl::store()
 {
     if (settings != nullptr)
-        settings->setValue (settingsKey, bindings.toXml().get());
+        settings->setValue (StandaloneSettingsKeys::midiBindings, bindings.toXml().get());
 }
 
 void MidiControl::changed()

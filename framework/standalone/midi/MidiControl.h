@@ -14,13 +14,11 @@ namespace amp_ui
 
     Learning: start it, move a control (the last one moved is the one), then send a controller;
     the controller is bound and learning ends. Controllers do not move anything while learning.
-    The bindings live in the settings file under "midiBindings" and are written at every change.
+    The bindings live in the settings file (StandaloneSettingsKeys::midiBindings) and are written at every change.
     Message thread only (MidiInputRelay brings the messages there). */
 class MidiControl : private juce::AudioProcessorListener
 {
 public:
-    static constexpr const char* settingsKey = "midiBindings";
-
     /** The settings may be null: the bindings then last as long as this object. */
     MidiControl (juce::AudioProcessor& processor, juce::PropertySet* settings);
     ~MidiControl() override;

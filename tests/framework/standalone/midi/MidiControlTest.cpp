@@ -1,3 +1,4 @@
+#include "framework/standalone/StandaloneSettingsKeys.h"
 #include "framework/standalone/midi/MidiControl.h"
 #include "framework/standalone/midi/MidiInputRelay.h"
 #include "framework/standalone/stagebar/ParameterSnapshot.h"
@@ -136,7 +137,7 @@ TEST_F (MidiControlTest, StoppingLearningBindsNothing)
 
 TEST_F (MidiControlTest, ABindingToAParameterThisProcessorLacksMovesNothing)
 {
-    settings.setValue (MidiControl::settingsKey, juce::parseXML (R"(<MIDIBINDINGS><BINDING channel="1" controller="9" parameter="gone"/></MIDIBINDINGS>)").get());
+    settings.setValue (amp_ui::StandaloneSettingsKeys::midiBindings, juce::parseXML (R"(<MIDIBINDINGS><BINDING channel="1" controller="9" parameter="gone"/></MIDIBINDINGS>)").get());
     MidiControl fromOlderSettings (processor, &settings);
     amp_ui::MidiInputRelay olderRelay ([&] (const juce::MidiMessage& m) { fromOlderSettings.handle (m); });
 
