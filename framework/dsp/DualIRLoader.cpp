@@ -484,22 +484,48 @@ bool DualIRLoader::installStaged (SlotState& slot)
 //==============================================================================
 void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
 {
-    const auto channels = juce::jmin ((size_t) dryBuffer.getNumChannels(), block.getNumChannels());
+    const auto channels = juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
+    processChunks (block, channels, channels, false);
+}
+
+bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
+{
+    if (block.getNumChannels() < 2 || dryBuffer.getNumChannels() != 1)
+        return false;
+
+    return processChunks (block, 1, 2, true);
+}
+
+bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept
+{
     const auto totalSamples = block.getNumSamples();
     const auto chunkCapacity = (size_t) dryBuffer.getNumSamples();
+    auto stereo = false;
 
-    if (channels < 1 || totalSamples == 0 || chunkCapacity == 0)
-        return;
+    if (inputChannels < 1 || totalSamples == 0 || chunkCapacity == 0)
+        return false;
 
     for (size_t start = 0; start < totalSamples;)
     {
         const auto numSamples = juce::jmin (totalSamples - start, chunkCapacity);
-        auto chunk = block.getSubBlock (start, numSamples).getSubsetChannelBlock (0, channels);
-        auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, channels);
-        dry.copyFrom (chunk);
+        auto chunk = block.getSubBlock (start, numSamples).getSubsetChannelBlock (0, (size_t) outputChannels);
+        auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, (size_t) inputChannels);
+        dry.copyFrom (chunk.getSubsetChannelBlock (0, (size_t) inputChannels));
 
-        processSlot (slots[0], dry);
-        processSlot (slots[1], dry);
+        const auto channelsA = processSlot (slots[0], dry);
+        const auto channelsB = processSlot (slots[1], dry);
+
+        // A mono input writes its second channel only while a stereo response plays, from the
+        // block's start once one does.
+        auto written = outputChannels;
+        if (monoInput)
+        {
+            const auto stereoChunk = channelsA > 1 || channelsB > 1;
+            if (stereoChunk && ! stereo && start > 0)
+                block.getSingleChannelBlock (1).getSubBlock (0, start).copyFrom (block.getSingleChannelBlock (0).getSubBlock (0, start));
+            stereo = stereo || stereoChunk;
+            written = stereo ? 2 : 1;
+        }
 
         const auto* wetA = slots[0].wetBuffer.getArrayOfReadPointers();
         const auto* wetB = slots[1].wetBuffer.getArrayOfReadPointers();
@@ -510,18 +536,24 @@ void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
             const auto p = polaritySmoother.getNextValue();
             const auto m = wetMixSmoother.getNextValue();
 
-            for (size_t j = 0; j < channels; ++j)
+            for (int j = 0; j < written; ++j)
             {
-                const auto y = (p * b * wetB[j][i] + (1.0f - b) * wetA[j][i]) * m + (1.0f - m) * dry.getSample ((int) j, (int) i);
-                chunk.setSample ((int) j, (int) i, std::isfinite (y) ? y : 0.0f);
+                // A slot with fewer channels than the output gives its first to every output.
+                const auto a = wetA[juce::jmin (j, channelsA - 1)][i];
+                const auto bWet = wetB[juce::jmin (j, channelsB - 1)][i];
+                const auto d = dry.getSample (juce::jmin (j, inputChannels - 1), (int) i);
+                const auto y = (p * b * bWet + (1.0f - b) * a) * m + (1.0f - m) * d;
+                chunk.setSample (j, (int) i, std::isfinite (y) ? y : 0.0f);
             }
         }
 
         start += numSamples;
     }
+
+    return stereo;
 }
 
-void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept
+int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept
 {
     if (slot.swapState.load (std::memory_order_acquire) == Ready)
     {
@@ -552,16 +584,25 @@ void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<flo
     {
         for (int channel = 0; channel < channels; ++channel)
             juce::FloatVectorOperations::copy (wet[channel], input[channel], numSamples);
-        return;
+        return channels;
     }
 
-    slot.convolvers[slot.activeIndex].process (input, wet, numSamples);
+    auto& live = slot.convolvers[slot.activeIndex];
+    live.process (input, wet, numSamples);
 
     if (slot.swapState.load (std::memory_order_acquire) != Crossfading)
-        return;
+        return live.getNumOutputChannels();
 
+    auto& incoming = slot.convolvers[1 - slot.activeIndex];
     auto* const* fade = slot.fadeBuffer.getArrayOfWritePointers();
-    slot.convolvers[1 - slot.activeIndex].process (input, fade, numSamples);
+    incoming.process (input, fade, numSamples);
+
+    // A mono response fading against a stereo one gives its channel to both.
+    const auto wetChannels = juce::jmax (live.getNumOutputChannels(), incoming.getNumOutputChannels());
+    if (live.getNumOutputChannels() < wetChannels)
+        juce::FloatVectorOperations::copy (wet[1], wet[0], numSamples);
+    if (incoming.getNumOutputChannels() < wetChannels)
+        juce::FloatVectorOperations::copy (fade[1], fade[0], numSamples);
 
     const auto fadeLength = juce::jmax (1, slot.crossfadeLength);
 
@@ -571,7 +612,7 @@ void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<flo
         const auto fadeIn = std::sin (t);
         const auto fadeOut = std::cos (t);
 
-        for (int channel = 0; channel < channels; ++channel)
+        for (int channel = 0; channel < wetChannels; ++channel)
             wet[channel][i] = fadeIn * fade[channel][i] + fadeOut * wet[channel][i];
 
         if (slot.fadePosition < fadeLength)
@@ -583,6 +624,8 @@ void DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<flo
         slot.activeIndex = 1 - slot.activeIndex;
         slot.swapState.store (Steady, std::memory_order_release);
     }
+
+    return wetChannels;
 }
 
 } // namespace amp_dsp

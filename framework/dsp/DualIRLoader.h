@@ -56,6 +56,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
     void process (juce::dsp::AudioBlock<float>& block);
+    /** For a mono input on two outputs, with the loader prepared for one channel: channel 0 of
+        the two-channel block is the input and gets the result. Returns true when a stereo
+        response played in the block (live or crossfading): channel 1 then holds the second
+        channel of the result; otherwise channel 1 is left alone, and the result is mono. */
+    bool processMonoInput (juce::dsp::AudioBlock<float>& block);
 
     /** For offline use (command line, tests), never on the audio thread: waits until the worker
         has finished with the latest request of both slots, installed or, when it could not be
@@ -129,7 +134,10 @@ private:
     bool installStaged (SlotState& slot);
     void finishRequest (SlotState& slot, std::uint64_t requestNumber, const juce::String& installedName);
 
-    void processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
+    bool processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept;
+    /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
+        result (a mono response on a mono input gives one). */
+    int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
 
     SlotState slots[2];
     mutable std::mutex requestMutex;

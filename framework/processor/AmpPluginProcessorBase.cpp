@@ -134,6 +134,7 @@ void AmpPluginProcessorBase::prepareToPlay (double sampleRate, int maximumExpect
     const auto channels = monoToStereo ? 1u : (juce::uint32) juce::jlimit (1, 2, getTotalNumOutputChannels());
     const juce::dsp::ProcessSpec spec { rate, maximumBlock, channels };
     chain.preparedChannels = channels;
+    chain.preparedMonoToStereo = monoToStereo;
 
     refreshParameters();
     updateEngineParameters();
@@ -141,7 +142,11 @@ void AmpPluginProcessorBase::prepareToPlay (double sampleRate, int maximumExpect
     chain.inputStage.prepare (rate);
     chain.oversampledSection.prepare (spec);
     chain.irLoader.prepare (spec);
-    chain.postStage.prepare (spec);
+    // A mono input gives two different channels from the cabinets on while a stereo response plays.
+    chain.postStage.prepare ({ rate, maximumBlock, monoToStereo ? 2u : channels });
+    // The post filters' slowest memory, the 12 Hz subsonic filter's, falls by 230 dB in 0.5 s.
+    chain.stereoHoldSamples = (int) (rate * 0.5);
+    chain.stereoHoldRemaining = 0;
 
     setLatencySamples (currentLatencySamples());
 }
@@ -168,7 +173,8 @@ void AmpPluginProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // A mono input on a stereo output makes two identical channels, and every stage treats
     // identical channels identically: the chain runs on channel 0 alone and channel 1 takes its
-    // copy at the end, which gives the same output for half the work.
+    // copy at the end, which gives the same output for half the work. Only a stereo response
+    // makes the channels differ: from the cabinets on, both then run.
     const bool monoToStereo = numInputs == 1 && numOutputs == 2;
 
     if (! monoToStereo)
@@ -185,14 +191,51 @@ void AmpPluginProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     chain.inputStage.process (block);
     chain.oversampledSection.process (block);
-    chain.irLoader.process (block);
-    chain.postStage.process (block);
 
-    if (monoToStereo)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    if (monoToStereo && chain.preparedMonoToStereo)
+    {
+        processCabinetsAndPostStageFromMono (buffer);
+    }
+    else
+    {
+        chain.irLoader.process (block);
+        chain.postStage.process (block);
+
+        if (monoToStereo)
+            buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    }
 
     const auto* engine = getEngine();
     engineMeter.store (engine != nullptr ? engine->getMeterValue() : 0.0f, std::memory_order_relaxed);
+}
+
+void AmpPluginProcessorBase::processCabinetsAndPostStageFromMono (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    juce::dsp::AudioBlock<float> both (buffer.getArrayOfWritePointers(), 2, (size_t) numSamples);
+    const auto stereoResponse = chain.irLoader.processMonoInput (both);
+
+    const auto wasStereo = chain.stereoHoldRemaining > 0;
+
+    if (! stereoResponse && ! wasStereo)
+    {
+        auto first = both.getSingleChannelBlock (0);
+        chain.postStage.process (first);
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+        return;
+    }
+
+    if (! wasStereo)
+        chain.postStage.copyFirstChannelToSecond();
+
+    if (! stereoResponse)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+
+    chain.postStage.process (both);
+
+    // After the last stereo response both channels run on until the post filters have forgotten
+    // the difference, so that going back to one channel cannot be heard.
+    chain.stereoHoldRemaining = stereoResponse ? chain.stereoHoldSamples : juce::jmax (0, chain.stereoHoldRemaining - numSamples);
 }
 
 double AmpPluginProcessorBase::getTailLengthSeconds() const { return 2.5; }
@@ -204,6 +247,11 @@ int AmpPluginProcessorBase::getCurrentProgram() { return 0; }
 void AmpPluginProcessorBase::setCurrentProgram (int) {}
 const juce::String AmpPluginProcessorBase::getProgramName (int) { return "Default"; }
 void AmpPluginProcessorBase::changeProgramName (int, const juce::String&) {}
+
+std::vector<PresetImage> AmpPluginProcessorBase::getFactoryPresets() const
+{
+    return {};
+}
 
 void AmpPluginProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "framework/dsp/AmpEngine.h"
+#include "framework/presets/PresetImage.h"
 #include "framework/processor/SignalChainState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace amp_ui
 {
@@ -59,6 +61,10 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** The product's built-in presets, in the order a user meets them; none by default. They
+        reach hosts as preset files, so the program list stays the one "Default" program. */
+    virtual std::vector<PresetImage> getFactoryPresets() const;
+
     /** The cabinet section, for the editor's file chooser and status lines. */
     amp_dsp::DualIRLoader& getIrLoader() noexcept { return chain.irLoader; }
 
@@ -73,6 +79,9 @@ protected:
 private:
     void refreshParameters() noexcept;
     void postLatencyUpdate();
+    /** A mono input on a stereo output: channel 0 through the cabinets into both channels, then
+        the post stage on one channel or, while the two differ, on both. */
+    void processCabinetsAndPostStageFromMono (juce::AudioBuffer<float>& buffer) noexcept;
 
     SignalChainState chain;
     juce::String displayName;

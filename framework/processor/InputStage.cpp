@@ -2,6 +2,8 @@
 
 #include "framework/processor/ChainUnits.h"
 
+#include <limits>
+
 namespace amp_ui
 {
 
@@ -49,6 +51,12 @@ void InputStage::reset()
 
 void InputStage::process (juce::dsp::AudioBlock<float>& block) noexcept
 {
+    if (gateThresholdDb <= gateOffBelowDb && ! inputGain.isSmoothing())
+    {
+        applyRestingGain (block);
+        return;
+    }
+
     const auto numChannels = block.getNumChannels();
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
@@ -76,6 +84,29 @@ void InputStage::process (juce::dsp::AudioBlock<float>& block) noexcept
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             block.getChannelPointer (channel)[i] *= gateGain;
+    }
+}
+
+void InputStage::applyRestingGain (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    // The gain is one value for the whole block; the test for a finite sample is written so that
+    // the loop runs in vector lanes.
+    const auto gain = inputGain.getCurrentValue();
+
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            const auto scaled = samples[i] * gain;
+            samples[i] = std::abs (scaled) <= std::numeric_limits<float>::max() ? scaled : 0.0f;
+        }
+    }
+
+    if (block.getNumSamples() > 0)
+    {
+        gateGain = 1.0f;
+        gateOpen = true;
     }
 }
 

@@ -24,6 +24,8 @@ public:
     float getGateGain() const noexcept { return gateGain; }
 
 private:
+    /** With the gate off and the gain at rest, as the general path would do. */
+    void applyRestingGain (juce::dsp::AudioBlock<float>& block) noexcept;
     void advanceGate (float peak) noexcept;
 
     float inputGainDb = 0.0f;

@@ -29,15 +29,13 @@ void OversampledSection::prepare (const juce::dsp::ProcessSpec& deviceSpec)
     {
         for (int factorIndex = 0; factorIndex < numFactors; ++factorIndex)
         {
-            const auto filter = mode == 0 ? juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR
-                                          : juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple;
+            const auto filter = mode == 0 ? amp_dsp::HalfBandOversampler::Filter::polyphaseIir
+                                          : amp_dsp::HalfBandOversampler::Filter::equirippleFir;
             const auto position = (size_t) positionOf (factorIndex, mode);
 
             auto& oversampler = oversamplers[position];
-            oversampler = std::make_unique<juce::dsp::Oversampling<float>> (spec.numChannels, (size_t) factorIndex + 1,
-                                                                            filter, true, false);
+            oversampler = std::make_unique<amp_dsp::HalfBandOversampler> (spec.numChannels, (size_t) factorIndex + 1, filter);
             oversampler->initProcessing (spec.maximumBlockSize);
-            oversampler->reset();
             latencies[position] = (int) std::round (oversampler->getLatencyInSamples());
         }
     }
@@ -57,7 +55,7 @@ void OversampledSection::reset()
     fadeRemaining = 0;
 }
 
-juce::dsp::Oversampling<float>* OversampledSection::selected() const noexcept
+amp_dsp::HalfBandOversampler* OversampledSection::selected() const noexcept
 {
     const auto position = positionOf (activeFactorIndex.load(), activeMode.load());
     return position < 0 ? nullptr : oversamplers[(size_t) position].get();
@@ -125,8 +123,7 @@ void OversampledSection::process (juce::dsp::AudioBlock<float>& block) noexcept
 void OversampledSection::processWithinPreparedSize (juce::dsp::AudioBlock<float>& block) noexcept
 {
     auto* oversampler = selected();
-    // JUCE hands back every channel the oversampler was built for; the engine gets the block's own.
-    auto upsampled = oversampler->processSamplesUp (block).getSubsetChannelBlock (0, block.getNumChannels());
+    auto upsampled = oversampler->processSamplesUp (block);
     engineView->process (upsampled);
     oversampler->processSamplesDown (block);
 }

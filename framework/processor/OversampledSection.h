@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/AmpEngine.h"
+#include "framework/dsp/oversampling/HalfBandOversampler.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -44,7 +45,7 @@ public:
 
 private:
     static int positionOf (int factorIndex, int mode) noexcept;
-    juce::dsp::Oversampling<float>* selected() const noexcept;
+    amp_dsp::HalfBandOversampler* selected() const noexcept;
     void takeUpRequest() noexcept;
     void prepareEngineForFactor();
     void processWithinPreparedSize (juce::dsp::AudioBlock<float>& block) noexcept;
@@ -52,7 +53,7 @@ private:
 
     amp_dsp::AmpEngine* engineView;
     juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
-    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numFactors * numModes> oversamplers;
+    std::array<std::unique_ptr<amp_dsp::HalfBandOversampler>, numFactors * numModes> oversamplers;
     // Filled in prepare, so the message thread never touches an oversampler being rebuilt.
     std::array<std::atomic<int>, numFactors * numModes> latencies {};
     int requestedFactorIndex = 1, requestedMode = 0;

@@ -32,17 +32,22 @@ void PostStage::setOutputDecibels (float decibels)
 void PostStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
     postSampleRate = spec.sampleRate;
+    preparedChannels = juce::jlimit ((size_t) 1, (size_t) 2, (size_t) spec.numChannels);
 
-    for (auto* filter : { &subsonicFilter, &highPassFilter, &lowPassFilter })
+    for (auto& filters : channels)
     {
-        filter->prepare (spec);
-        filter->setResonance (butterworthResonance);
-    }
+        for (auto* filter : { &filters.subsonic, &filters.highPass, &filters.lowPass })
+        {
+            filter->prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
+            filter->setResonance (butterworthResonance);
+        }
 
-    subsonicFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    subsonicFilter.setCutoffFrequency (subsonicCutoffHz);
-    highPassFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    lowPassFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        filters.subsonic.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        filters.subsonic.setCutoffFrequency (subsonicCutoffHz);
+        filters.highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        filters.lowPass.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        updateCutoffs (filters, hpfHz, lpfHz);
+    }
 
     hpfSmoother.reset (ChainUnits::rampSamples (postSampleRate, 0.02));
     hpfSmoother.setCurrentAndTargetValue (hpfHz);
@@ -51,50 +56,72 @@ void PostStage::prepare (const juce::dsp::ProcessSpec& spec)
     outputLevelGain.reset (ChainUnits::rampSamples (postSampleRate, 0.015));
     outputLevelGain.setCurrentAndTargetValue (ChainUnits::decibelsToGain (outputDb));
 
-    updateCutoffs (hpfHz, lpfHz);
     reset();
 }
 
 void PostStage::reset()
 {
-    subsonicFilter.reset();
-    highPassFilter.reset();
-    lowPassFilter.reset();
+    for (auto& filters : channels)
+    {
+        filters.subsonic.reset();
+        filters.highPass.reset();
+        filters.lowPass.reset();
+    }
 }
 
-void PostStage::updateCutoffs (float highPassHz, float lowPassHz) noexcept
+void PostStage::copyFirstChannelToSecond() noexcept
+{
+    // Same-sized state vectors: copying reuses their storage.
+    channels[1] = channels[0];
+}
+
+void PostStage::updateCutoffs (ChannelFilters& filters, float highPassHz, float lowPassHz) noexcept
 {
     const auto ceiling = 0.45f * (float) postSampleRate;
-    highPassFilter.setCutoffFrequency (juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
-    lowPassFilter.setCutoffFrequency (juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
+    const auto setCutoff = [] (juce::dsp::StateVariableTPTFilter<float>& filter, float hz)
+    {
+        // The same cutoff gives the same coefficients; their tangent is what costs.
+        if (! std::equal_to<float>() (filter.getCutoffFrequency(), hz))
+            filter.setCutoffFrequency (hz);
+    };
+
+    setCutoff (filters.highPass, juce::jmin (juce::jmax (highPassHz, 20.0f), ceiling));
+    setCutoff (filters.lowPass, juce::jmin (juce::jmax (lowPassHz, 200.0f), ceiling));
 }
 
 void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numSamples = block.getNumSamples();
+    const auto numChannels = juce::jmin (block.getNumChannels(), preparedChannels);
 
     for (size_t start = 0; start < numSamples; start += cutoffUpdateInterval)
     {
         const auto count = juce::jmin ((size_t) cutoffUpdateInterval, numSamples - start);
         const auto highPassHz = hpfSmoother.skip ((int) count);
         const auto lowPassHz = lpfSmoother.skip ((int) count);
-        updateCutoffs (highPassHz, lowPassHz);
 
-        auto chunk = block.getSubBlock (start, count);
-        juce::dsp::ProcessContextReplacing<float> context (chunk);
-        subsonicFilter.process (context);
-        highPassFilter.process (context);
-        lowPassFilter.process (context);
-
+        float gains[cutoffUpdateInterval];
         for (size_t i = 0; i < count; ++i)
+            gains[i] = outputLevelGain.getNextValue();
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
         {
-            const auto gain = outputLevelGain.getNextValue();
-            for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+            auto& filters = channels[channel];
+            updateCutoffs (filters, highPassHz, lowPassHz);
+
+            // The three filters sample by sample, so their recurrences overlap rather than run one
+            // after another; each filter sees the same samples as filtering the chunk filter by filter.
+            auto* samples = block.getChannelPointer (channel) + start;
+            for (size_t i = 0; i < count; ++i)
             {
-                auto& sample = chunk.getChannelPointer (channel)[i];
-                const auto result = sample * gain;
-                sample = std::isfinite (result) ? result : 0.0f;
+                const auto filtered = filters.lowPass.processSample (0, filters.highPass.processSample (0, filters.subsonic.processSample (0, samples[i])));
+                const auto result = filtered * gains[i];
+                samples[i] = std::isfinite (result) ? result : 0.0f;
             }
+
+            // What the filters' own block processing does after every block.
+            for (auto* filter : { &filters.subsonic, &filters.highPass, &filters.lowPass })
+                filter->snapToZero();
         }
     }
 }

@@ -9,7 +9,8 @@ namespace amp_ui
     and the last guard against non-finite samples.
 
     Cutoffs glide geometrically and their coefficients, which cost a tangent each, are updated
-    once per 16-sample chunk.
+    once per 16-sample chunk. Each channel has filters of its own, so a second channel can take
+    up the first one's state when it starts to differ from it.
 */
 class PostStage
 {
@@ -22,17 +23,27 @@ public:
     void reset();
     void process (juce::dsp::AudioBlock<float>& block) noexcept;
 
-    float getHighPassCutoff() const noexcept { return highPassFilter.getCutoffFrequency(); }
-    float getLowPassCutoff() const noexcept { return lowPassFilter.getCutoffFrequency(); }
+    /** Channel 1's filters take channel 0's state, so that the same input gives both the same
+        output from here on. Allocates nothing. */
+    void copyFirstChannelToSecond() noexcept;
+
+    float getHighPassCutoff() const noexcept { return channels[0].highPass.getCutoffFrequency(); }
+    float getLowPassCutoff() const noexcept { return channels[0].lowPass.getCutoffFrequency(); }
 
 private:
     static constexpr int cutoffUpdateInterval = 16;
 
-    void updateCutoffs (float highPassHz, float lowPassHz) noexcept;
+    struct ChannelFilters
+    {
+        juce::dsp::StateVariableTPTFilter<float> subsonic, highPass, lowPass;
+    };
+
+    void updateCutoffs (ChannelFilters& filters, float highPassHz, float lowPassHz) noexcept;
 
     double postSampleRate = 48000.0;
     float hpfHz = 80.0f, lpfHz = 12000.0f, outputDb = 0.0f;
-    juce::dsp::StateVariableTPTFilter<float> subsonicFilter, highPassFilter, lowPassFilter;
+    ChannelFilters channels[2];
+    size_t preparedChannels = 2;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> hpfSmoother { 1.0f }, lpfSmoother { 1.0f };
     juce::LinearSmoothedValue<float> outputLevelGain { 0.0f };
 };

@@ -23,9 +23,16 @@ struct SignalChainState
     std::unique_ptr<amp_dsp::AmpEngine> engine;
     int stockDefaultA = 1;
     int stockDefaultB = 0;
-    /** How many channels the stages were last prepared for: 1 for a mono input on a stereo
-        output, which the chain carries as one channel and copies out at the end. */
+    /** How many channels the stages up to the cabinets were last prepared for: 1 for a mono
+        input on a stereo output, which the chain carries as one channel up to there. */
     juce::uint32 preparedChannels = 2;
+    /** The last preparation was for a mono input on a stereo output: the cabinets take the one
+        channel in and, with what follows, give two. */
+    bool preparedMonoToStereo = false;
+    /** With a mono input: samples for which both channels still run after the cabinets, counted
+        down from stereoHoldSamples after the last block in which a stereo response played. */
+    int stereoHoldSamples = 24000;
+    int stereoHoldRemaining = 0;
     InputStage inputStage;
     OversampledSection oversampledSection;
     amp_dsp::DualIRLoader irLoader;

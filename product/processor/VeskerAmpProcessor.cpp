@@ -4,6 +4,7 @@
 #include "product/cabinets/StockCabinet.h"
 #include "product/dsp/VeskerAmpEngine.h"
 #include "product/editor/VeskerEditorContent.h"
+#include "product/presets/VeskerFactoryPresets.h"
 #include "product/processor/VeskerParameterIDs.h"
 
 namespace
@@ -64,6 +65,11 @@ void VeskerAmpProcessor::updateEngineParameters()
     send (Engine::Treble, trebleParam, knobToEngine);
     send (Engine::TopCut, topCutParam, knobToEngine);
     send (Engine::Master, masterParam, knobToEngine);
+}
+
+std::vector<amp_ui::PresetImage> VeskerAmpProcessor::getFactoryPresets() const
+{
+    return VeskerFactoryPresets::images();
 }
 
 juce::AudioProcessorEditor* VeskerAmpProcessor::createEditor()

@@ -11,6 +11,7 @@ public:
 
     juce::AudioProcessorEditor* createEditor() override;
     void updateEngineParameters() override;
+    std::vector<amp_ui::PresetImage> getFactoryPresets() const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 

@@ -1,6 +1,7 @@
 #include "tools/cli/CommandLineTool.h"
 
 #include "tools/cli/ParamsCommand.h"
+#include "tools/cli/PresetsCommand.h"
 #include "tools/cli/RenderCommand.h"
 #include "tools/cli/SnapshotCommand.h"
 #include "tools/cli/StateCommand.h"
@@ -15,11 +16,13 @@ namespace
         "usage: ostravel-cli <command> [options]\n"
         "\n"
         "commands:\n"
-        "  render IN.wav OUT.wav [--state FILE] [--set ID=VALUE]... [--ir-a FILE] [--ir-b FILE]\n"
+        "  render IN.wav OUT.wav [--preset NAME] [--state FILE] [--set ID=VALUE]... [--ir-a FILE] [--ir-b FILE]\n"
         "         [--save-state FILE] [--tail SECONDS] [--block N] [--bits 16|24|32f] [--quiet]\n"
         "      process IN through the amplifier at its own sample rate and write a stereo WAV\n"
         "  params [--json]\n"
         "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
+        "  presets\n"
+        "      list the presets: the built-in ones, then yours, with the file of each of yours\n"
         "  state FILE\n"
         "      show the parameters and impulse-response paths a saved state holds\n"
         "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
@@ -52,6 +55,9 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     if (command == "params")
         return runParamsCommand (rest, out, err);
+
+    if (command == "presets")
+        return runPresetsCommand (rest, out, err);
 
     if (command == "state")
         return runStateCommand (rest, out, err);

@@ -4,6 +4,7 @@
 #include "tools/cli/ParameterAssignment.h"
 #include "tools/cli/RenderOptions.h"
 #include "tools/cli/StateFile.h"
+#include "framework/presets/PresetLibrary.h"
 #include "product/processor/VeskerAmpProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -76,9 +77,24 @@ namespace
         return error.isEmpty() ? std::move (reader) : nullptr;
     }
 
-    /** Everything a user asks for before playback: state, parameter values, impulse responses. */
+    juce::Result applyPreset (VeskerAmpProcessor& processor, const juce::String& name)
+    {
+        const auto library = amp_ui::PresetLibrary::standardFor (processor);
+        const auto index = library.indexOf (name);
+        if (index < 0)
+            return juce::Result::fail ("unknown preset '" + name + "' ('ostravel-cli presets' lists them)");
+
+        return library.apply (library.getPresets()[(size_t) index], processor);
+    }
+
+    /** Everything a user asks for before playback, in this order: preset, state, parameter
+        values, impulse responses. */
     juce::Result configure (VeskerAmpProcessor& processor, const RenderOptions& options)
     {
+        if (options.presetName.isNotEmpty())
+            if (const auto applied = applyPreset (processor, options.presetName); applied.failed())
+                return applied;
+
         if (options.stateToRestore != juce::File())
             if (const auto restored = StateFile::restore (processor, options.stateToRestore); restored.failed())
                 return restored;

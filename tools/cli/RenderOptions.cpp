@@ -33,7 +33,7 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         auto* fileOption = std::find_if (std::begin (fileOptions), std::end (fileOptions),
                                          [&] (const auto& option) { return argument == option.first; });
         const auto isFileOption = fileOption != std::end (fileOptions);
-        const auto needsValue = isFileOption || argument == "--set" || argument == "--block"
+        const auto needsValue = isFileOption || argument == "--set" || argument == "--preset" || argument == "--block"
                              || argument == "--bits" || argument == "--tail";
 
         if (needsValue && i + 1 >= arguments.size())
@@ -46,6 +46,12 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         else if (argument == "--set")
         {
             options.assignments.add (arguments[++i]);
+        }
+        else if (argument == "--preset")
+        {
+            options.presetName = arguments[++i];
+            if (options.presetName.trim().isEmpty())
+                return juce::Result::fail ("--preset needs a preset name");
         }
         else if (argument == "--block")
         {

@@ -11,6 +11,7 @@ struct RenderOptions
     enum class SampleFormat { int16, int24, float32 };
 
     juce::File input, output;
+    juce::String presetName;  // empty for none
     juce::File stateToRestore, stateToSave;
     juce::File impulseA, impulseB;
     juce::StringArray assignments;

@@ -2,6 +2,7 @@
 
 #include "tools/cli/CommandLineTool.h"
 #include "tools/cli/ParameterText.h"
+#include "tools/cli/StateFile.h"
 #include "framework/processor/SavedState.h"
 #include "product/processor/VeskerAmpProcessor.h"
 
@@ -40,20 +41,15 @@ int runStateCommand (const juce::StringArray& arguments, std::ostream& out, std:
     }
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
+    VeskerAmpProcessor processor;
     juce::MemoryBlock block;
-    if (! file.existsAsFile() || ! file.loadFileAsData (block))
+    if (const auto readFile = StateFile::read (file, processor, block); readFile.failed())
     {
-        reportError (err, "state: cannot read '" + file.getFullPathName() + "'");
+        reportError (err, "state: " + readFile.getErrorMessage());
         return failure;
     }
 
-    VeskerAmpProcessor processor;
     const auto state = amp_ui::SavedState::read (block.getData(), (int) block.getSize(), processor.apvts);
-    if (! state.tree.isValid())
-    {
-        reportError (err, "state: '" + file.getFullPathName() + "' is not an Ostravel state file");
-        return failure;
-    }
 
     out << "irAPath\t" << shownPath (state.irAPath) << "\n"
         << "irBPath\t" << shownPath (state.irBPath) << "\n";

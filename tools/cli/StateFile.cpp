@@ -1,20 +1,29 @@
 #include "tools/cli/StateFile.h"
 
-#include "framework/processor/AmpPluginProcessorBase.h"
-#include "framework/processor/SavedState.h"
+#include "framework/presets/PresetFile.h"
 
 namespace ostravel_cli
 {
 
-juce::Result StateFile::restore (juce::AudioProcessor& processor, const juce::File& file)
+juce::Result StateFile::read (const juce::File& file, const amp_ui::AmpPluginProcessorBase& processor, juce::MemoryBlock& block)
 {
-    juce::MemoryBlock block;
-    if (! file.existsAsFile() || ! file.loadFileAsData (block))
+    juce::MemoryBlock image;
+    if (! file.existsAsFile() || ! file.loadFileAsData (image))
         return juce::Result::fail ("cannot read state file '" + file.getFullPathName() + "'");
 
-    if (auto* amp = dynamic_cast<amp_ui::AmpPluginProcessorBase*> (&processor))
-        if (! amp_ui::SavedState::read (block.getData(), (int) block.getSize(), amp->apvts).tree.isValid())
-            return juce::Result::fail ("'" + file.getFullPathName() + "' is not an Ostravel state file");
+    amp_ui::PresetFile contents;
+    if (amp_ui::PresetFile::read (image.getData(), image.getSize(), processor.apvts.state.getType(), contents).failed())
+        return juce::Result::fail ("'" + file.getFullPathName() + "' is not an Ostravel state file");
+
+    block = contents.toStateBlock();
+    return juce::Result::ok();
+}
+
+juce::Result StateFile::restore (amp_ui::AmpPluginProcessorBase& processor, const juce::File& file)
+{
+    juce::MemoryBlock block;
+    if (const auto readFile = read (file, processor, block); readFile.failed())
+        return readFile;
 
     processor.setStateInformation (block.getData(), (int) block.getSize());
     return juce::Result::ok();

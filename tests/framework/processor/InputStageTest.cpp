@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -107,6 +109,30 @@ TEST (InputStage, AppliesItsGainAndReplacesNonFiniteSamples)
     EXPECT_EQ (samples[1], 0.0f);
     EXPECT_EQ (samples[2], 0.0f);
     EXPECT_FLOAT_EQ (samples[3], -0.25f * dbToGain (6.0f));
+}
+
+TEST (InputStage, GainRampsLinearlyOverFifteenMillisecondsAndThenHolds)
+{
+    amp_ui::InputStage stage;
+    stage.prepare (rate);
+    stage.setGainDecibels (6.0f);
+
+    // Blocks that end inside the ramp, at its end and after it; the last sample overflows.
+    std::vector<float> samples (2000, 0.5f);
+    samples.back() = std::numeric_limits<float>::max();
+    for (const auto& [start, length] : { std::pair { 0, 500 }, std::pair { 500, 220 }, std::pair { 720, 1280 } })
+    {
+        float* channels[] { samples.data() + start };
+        juce::dsp::AudioBlock<float> block (channels, 1, (size_t) length);
+        stage.process (block);
+    }
+
+    const auto target = dbToGain (6.0f);
+    for (int i = 0; i < 720; ++i)
+        ASSERT_NEAR (samples[(size_t) i], 0.5f * (1.0f + (target - 1.0f) * (float) (i + 1) / 720.0f), 1.0e-4f) << i;
+    for (int i = 720; i < 1999; ++i)
+        ASSERT_FLOAT_EQ (samples[(size_t) i], 0.5f * target) << i;
+    EXPECT_EQ (samples.back(), 0.0f) << "a product that overflows is no finite sample";
 }
 
 } // namespace
