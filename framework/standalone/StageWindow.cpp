@@ -46,6 +46,7 @@ void StageWindow::createContent()
 
     auto& holder = *pluginHolder;
     setContentOwned (new StageContent ({ *processor,
+                                         PresetLibrary::standardFor (*processor),
                                          tap,
                                          holder.settings.get(),
                                          holder.getMuteInputValue(),

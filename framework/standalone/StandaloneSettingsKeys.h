@@ -15,5 +15,6 @@ inline constexpr const char* windowY = "windowY";
 // The stage bar's own.
 inline constexpr const char* midiBindings = "midiBindings";
 inline constexpr const char* tunerMutesOutput = "tunerMutesOutput";
+inline constexpr const char* currentPreset = "currentPreset";
 
 } // namespace amp_ui::StandaloneSettingsKeys

@@ -22,7 +22,7 @@ namespace
 
         const auto note = amp_dsp::ChromaticNote::fromFrequency (estimate.frequencyHz);
         return note.name() + juce::String (note.octave())
-             + "\t" + (note.cents >= 0.0 ? "+" : "") + juce::String (note.cents, 1) + " cents"
+             + "\t" + note.centsText() + " cents"
              + "\t" + juce::String (estimate.frequencyHz, 3) + " Hz";
     }
 }

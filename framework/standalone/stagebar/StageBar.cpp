@@ -18,9 +18,11 @@ namespace
     juce::String controlName (const juce::RangedAudioParameter& parameter) { return parameter.getName (64); }
 }
 
-StageBar::StageBar (ControlHistory& controlHistory, ABCompare& abCompare, MidiControl& midiControl, LiveAudioTap& liveTap)
-    : history (controlHistory), compare (abCompare), midi (midiControl), tap (liveTap)
+StageBar::StageBar (PresetSession& presets, ControlHistory& controlHistory, ABCompare& abCompare, MidiControl& midiControl, LiveAudioTap& liveTap)
+    : history (controlHistory), compare (abCompare), midi (midiControl), tap (liveTap), presetSelector (presets)
 {
+    addAndMakeVisible (presetSelector);
+
     undoButton.setTooltip ("Undo the last control change (Ctrl+Z)");
     redoButton.setTooltip ("Redo (Ctrl+Shift+Z)");
     undoButton.onClick = [this] { history.undo(); };
@@ -33,7 +35,6 @@ StageBar::StageBar (ControlHistory& controlHistory, ABCompare& abCompare, MidiCo
     bButton.onClick = [this] { compare.choose (ABCompare::b); };
     copyButton.onClick = [this] { compare.copyToOther(); };
 
-    learnButton.setTooltip ("MIDI learn: click, move a control, then send a controller from your MIDI device");
     learnButton.onClick = [this] { midi.isLearning() ? midi.stopLearning() : midi.startLearning(); };
     midiMenuButton.setButtonText (juce::String::fromUTF8 ("\xe2\x96\xbe"));
     midiMenuButton.setTooltip ("Learned MIDI controllers");
@@ -85,9 +86,13 @@ void StageBar::refreshButtons()
     if (! midi.isLearning())
         learnButton.setButtonText ("MIDI LEARN");
     else if (auto* target = midi.getLearnTarget())
-        learnButton.setButtonText ("CC FOR " + controlName (*target).toUpperCase());
+        learnButton.setButtonText ("CC: " + controlName (*target).toUpperCase());
     else
         learnButton.setButtonText ("MOVE A CONTROL");
+
+    learnButton.setTooltip (midi.getLearnTarget() != nullptr
+                                ? "Send a controller from your MIDI device to move " + controlName (*midi.getLearnTarget())
+                                : "MIDI learn: click, move a control, then send a controller from your MIDI device");
 }
 
 void StageBar::timerCallback()
@@ -142,14 +147,15 @@ void StageBar::resized()
         row.removeFromLeft (gapAfter);
     };
 
-    place (undoButton, 52, buttonGap);
-    place (redoButton, 52, groupGap);
-    place (aButton, 30, buttonGap);
-    place (bButton, 30, buttonGap);
-    place (copyButton, 44, groupGap);
-    place (learnButton, 130, buttonGap);
-    place (midiMenuButton, 22, groupGap);
-    place (tunerButton, 64, groupGap);
+    place (presetSelector, 282, groupGap);
+    place (undoButton, 50, buttonGap);
+    place (redoButton, 50, groupGap);
+    place (aButton, 28, buttonGap);
+    place (bButton, 28, buttonGap);
+    place (copyButton, 40, groupGap);
+    place (learnButton, 120, buttonGap);
+    place (midiMenuButton, 20, groupGap);
+    place (tunerButton, 60, groupGap);
 
     auto meters = getLocalBounds().withLeft (row.getX()).reduced (0, 8).withTrimmedRight (8);
     const auto meterHeight = meters.getHeight() / 2;

@@ -5,6 +5,7 @@
 #include "framework/standalone/stagebar/ABCompare.h"
 #include "framework/standalone/stagebar/ControlHistory.h"
 #include "framework/standalone/stagebar/LevelMeter.h"
+#include "framework/standalone/stagebar/PresetSelector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,16 +14,16 @@
 namespace amp_ui
 {
 
-/** The strip above the editor in the application window, left to right: undo and redo, the A/B
-    compare, MIDI learn with its bindings menu, the tuner button, and the input and output
-    meters. Each button acts on the object behind it; the bar follows them. */
+/** The strip above the editor in the application window, left to right: the preset section,
+    undo and redo, the A/B compare, MIDI learn with its bindings menu, the tuner button, and the
+    input and output meters. Each button acts on the object behind it; the bar follows them. */
 class StageBar : public juce::Component,
                  private juce::Timer
 {
 public:
     static constexpr int height = 44;
 
-    StageBar (ControlHistory& history, ABCompare& compare, MidiControl& midi, LiveAudioTap& tap);
+    StageBar (PresetSession& presets, ControlHistory& history, ABCompare& compare, MidiControl& midi, LiveAudioTap& tap);
     ~StageBar() override;
 
     /** Called when the tuner button is clicked. */
@@ -44,6 +45,7 @@ private:
     MidiControl& midi;
     LiveAudioTap& tap;
 
+    PresetSelector presetSelector;
     juce::TextButton undoButton { "UNDO" }, redoButton { "REDO" };
     juce::TextButton aButton { "A" }, bButton { "B" }, copyButton { "A>B" };
     juce::TextButton learnButton { "MIDI LEARN" }, midiMenuButton;

@@ -13,13 +13,14 @@ namespace
 StageContent::StageContent (Services servicesToUse)
     : services (std::move (servicesToUse)),
       history (services.processor),
+      presets (services.processor, services.presetLibrary, history, services.settings),
       compare (services.processor, history),
       midi (services.processor, services.settings),
       midiRelay ([this] (const juce::MidiMessage& message) { midi.handle (message); }),
       latencyWatcher (services.processor, [this] { if (services.onLatencyChanged != nullptr) services.onLatencyChanged(); }),
       notice (services.muteInput, services.showAudioSettings),
       editor (services.processor.createEditorIfNeeded()),
-      bar (history, compare, midi, services.tap),
+      bar (presets, history, compare, midi, services.tap),
       tuner (services.tap, [&processor = services.processor] { return processor.getSampleRate(); }, services.settings)
 {
     addChildComponent (notice);
@@ -35,6 +36,7 @@ StageContent::StageContent (Services servicesToUse)
     addAndMakeVisible (bar);
     addChildComponent (tuner);
 
+    midi.onProgramChange = [this] (int program) { presets.choose (program); };
     bar.onTunerClicked = [this] { tuner.isOpen() ? tuner.close() : tuner.open(); };
     tuner.onOpenChanged = [this] { bar.setTunerShown (tuner.isOpen()); };
 

@@ -6,8 +6,10 @@
 #include "framework/standalone/liveaudio/LiveAudioTap.h"
 #include "framework/standalone/midi/MidiControl.h"
 #include "framework/standalone/midi/MidiInputRelay.h"
+#include "framework/presets/PresetLibrary.h"
 #include "framework/standalone/stagebar/ABCompare.h"
 #include "framework/standalone/stagebar/ControlHistory.h"
+#include "framework/standalone/stagebar/PresetSession.h"
 #include "framework/standalone/stagebar/StageBar.h"
 #include "framework/standalone/stagebar/TunerPanel.h"
 
@@ -21,8 +23,9 @@ namespace amp_ui
 
 /** The application window's content: JUCE's muted-input notice, the stage bar, and the
     processor's editor (unchanged, 940 x 560) with the tuner shown over it when open. It owns
-    what the bar drives: the undo history, the A/B compare and MIDI control, whose inputs it
-    takes from the device manager while it lives, and it lives as long as its processor. */
+    what the bar drives: the presets, the undo history, the A/B compare and MIDI control, whose
+    inputs it takes from the device manager while it lives; a program change chooses the preset
+    of its number in the list (0 the first). It lives as long as its processor. */
 class StageContent : public juce::Component
 {
 public:
@@ -30,6 +33,7 @@ public:
     struct Services
     {
         AmpPluginProcessorBase& processor;
+        PresetLibrary presetLibrary;
         LiveAudioTap& tap;
         juce::PropertySet* settings = nullptr;
         juce::Value muteInput;                         // the holder's "input muted" flag
@@ -52,6 +56,7 @@ private:
 
     Services services;
     ControlHistory history;
+    PresetSession presets;
     ABCompare compare;
     MidiControl midi;
     MidiInputRelay midiRelay;

@@ -208,8 +208,7 @@ void TunerPanel::paint (juce::Graphics& g)
 
     g.setColour (mainText);
     g.setFont (AmpFonts::make (15.0f, juce::Font::bold));
-    const auto sign = note.cents >= 0.0 ? "+" : "";
-    g.drawText (sign + juce::String (note.cents, 1) + " cents    " + juce::String (shown.frequencyHz, 2) + " Hz",
+    g.drawText (note.centsText() + " cents    " + juce::String (shown.frequencyHz, 2) + " Hz",
                 scale.translated (0.0f, 44.0f).withHeight (20.0f), juce::Justification::centred, false);
 }
 
