@@ -225,7 +225,10 @@ class Session:
         self.display = ":" + number.strip().decode()
 
     def start_jack(self):
-        self.start(["jackd", "-n", self.jack_server, "-r", "-d", "dummy",
+        # Synchronous (-S): in JACK's default asynchronous mode a client that runs late on a busy
+        # machine has its output read while it is still being written (the processor player
+        # copies the input there first), so what the probe records would depend on the load.
+        self.start(["jackd", "-n", self.jack_server, "-r", "-S", "-d", "dummy",
                     "-r", str(SAMPLE_RATE), "-p", str(BUFFER_SIZE)], "jackd.log")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -305,12 +308,30 @@ class Session:
         code = self.stop(app, signal.SIGTERM)
         check(code == 0, "the application quits cleanly on SIGTERM (exit code %s)" % code)
 
-    def probe(self, client, name):
+    def probe(self, client, name, seconds=1.0):
         path = os.path.join(self.work_dir, name + ".f32")
-        result = subprocess.run([self.args.probe, client, path, "1.0", str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15"],
+        result = subprocess.run([self.args.probe, client, path, str(seconds), str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15"],
                                 env=self.environment(), capture_output=True, text=True, timeout=30)
         check(result.returncode == 0, "the JACK probe recorded %s (%s)" % (client, (result.stdout + result.stderr).strip()))
         return path
+
+    def wait_for_output(self, client, silent, timeout=15.0):
+        """Probes briefly until the client's output is silent (or sounds): a click reaches a busy
+        application late."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            heard = np.fromfile(self.probe(client, "waiting", 0.25), dtype=np.float32).reshape(-1, 2)[:, 1]
+            if (float(np.max(np.abs(heard))) == 0.0) == silent:
+                return True
+        return False
+
+    def wait_for_latency(self, app, predicate, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        latency = self.processor_latency_ms(app)
+        while not predicate(latency) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            latency = self.processor_latency_ms(app)
+        return latency
 
 
 def start_without_display(session):
@@ -338,11 +359,17 @@ def first_start(session):
           % ((EDITOR_WIDTH, EDITOR_HEIGHT) + session.window_size()))
 
     # 8x with the linear-phase filters delays by more than a millisecond; the title follows at once.
+    # A click that lands before a busy application has opened the box's menu falls on the
+    # amplifier panel's top, where it does nothing, so the choice is simply made again.
     start_latency = session.processor_latency_ms(app)
     editor_top = FRAME + TITLE_BAR + NOTICE + STAGE_BAR
-    choose_in_editor_box(session, FACTOR_BOX_X, 2, editor_top)
-    choose_in_editor_box(session, FILTER_BOX_X, 1, editor_top)
-    latency = session.processor_latency_ms(app)
+    latency = start_latency
+    for attempt in range(3):
+        choose_in_editor_box(session, FACTOR_BOX_X, 2, editor_top)
+        choose_in_editor_box(session, FILTER_BOX_X, 1, editor_top)
+        latency = session.wait_for_latency(app, lambda ms: ms > 1.0, timeout=5.0)
+        if latency > 1.0:
+            break
     check(latency > 1.0 and latency != start_latency,
           "the title follows the latency of 8x Linear Phase without a restart (DSP %.1f ms, was %.1f ms)"
           % (latency, start_latency))
@@ -381,14 +408,16 @@ def second_start(session):
     app = session.start_app("app-second.log")
     check(session.processor_latency_ms(app) > 1.0, "the title shows the restored oversampling's latency at start")
 
-    # While the tuner is open it hears the input and the output is silent.
+    # While the tuner is open it hears the input and the output is silent throughout.
     session.click(TUNER_BUTTON_X, FRAME + TITLE_BAR + STAGE_BAR // 2)
+    check(session.wait_for_output(APP_JACK_CLIENT, silent=True), "the output falls silent once the tuner opens")
     tuning = session.probe(APP_JACK_CLIENT, "tuning")
     session.screenshot("ostravel_tuner.png")
     heard = np.fromfile(tuning, dtype=np.float32).reshape(-1, 2)[:, 1]
-    expect(float(np.max(np.abs(heard))) == 0.0, "the output is silent while the tuner is open (peak %.2e)"
+    expect(float(np.max(np.abs(heard))) == 0.0, "the output stays silent while the tuner is open (peak %.2e)"
            % float(np.max(np.abs(heard))))
     session.click(TUNER_BUTTON_X, FRAME + TITLE_BAR + STAGE_BAR // 2)
+    check(session.wait_for_output(APP_JACK_CLIENT, silent=False), "the output sounds again once the tuner closes")
 
     recording = session.probe(APP_JACK_CLIENT, "standalone")
     session.quit_app(app)
