@@ -26,6 +26,8 @@ if(NOT juce_POPULATED)
     FetchContent_Populate(juce)
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/QuietJuceThreads.cmake")
+
 file(STRINGS "${juce_SOURCE_DIR}/CMakeLists.txt" ostravel_juce_project REGEX "^project\\(JUCE VERSION ")
 if(NOT ostravel_juce_project MATCHES "VERSION ${OSTRAVEL_JUCE_VERSION} ")
     message(FATAL_ERROR "Expected JUCE ${OSTRAVEL_JUCE_VERSION}, found '${ostravel_juce_project}' in ${juce_SOURCE_DIR}")

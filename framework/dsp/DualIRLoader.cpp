@@ -1,6 +1,6 @@
 #include "framework/dsp/DualIRLoader.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "framework/dsp/ImpulseWavReader.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,7 +12,6 @@ namespace amp_dsp
 
 namespace
 {
-    constexpr double maximumSeconds = 2.0;
     constexpr int sincHalfWidth = 32;
     constexpr double kaiserBeta = 8.5;
 
@@ -93,6 +92,20 @@ namespace
 
         return output;
     }
+
+    /** A saved path may come from another system, so its name is taken after either separator. */
+    juce::String fileNameOf (const juce::String& path)
+    {
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path).getFileName();
+
+        return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    }
+
+    bool namesExistingFile (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    }
 }
 
 DualIRLoader::DualIRLoader (StockImpulseLookup stockImpulses)
@@ -123,13 +136,18 @@ juce::String DualIRLoader::stockName (int index) const
     return stockLookup != nullptr ? juce::String (stockLookup (index).name) : juce::String();
 }
 
-void DualIRLoader::request (SlotState& slot, bool isFile, int stockIndex, const juce::File& file)
+void DualIRLoader::request (SlotState& slot, const Source& source)
 {
     slot.requestPending = true;
-    slot.requestIsFile = isFile;
-    slot.requestStockIndex = stockIndex;
-    slot.requestFile = file;
+    slot.requested = source;
+    slot.current = source;
     ++slot.requestsMade;
+}
+
+void DualIRLoader::say (SlotState& slot, Notice notice, const juce::String& filePath)
+{
+    slot.notice = notice;
+    slot.noticeFileName = notice == Notice::none ? juce::String() : fileNameOf (filePath);
 }
 
 void DualIRLoader::setStock (Slot slot, int index)
@@ -137,11 +155,12 @@ void DualIRLoader::setStock (Slot slot, int index)
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
         auto& state = slotState (slot);
-        request (state, false, index, {});
-        state.sourceIsFile = false;
-        state.sourceStockIndex = index;
-        state.sourceFile = juce::File();
+        Source stock;
+        stock.stockIndex = index;
+        request (state, stock);
+        state.lastGood = stock;
         state.sourceName = stockName (index);
+        say (state, Notice::none);
     }
 
     worker->wake (*this);
@@ -155,10 +174,31 @@ void DualIRLoader::loadFile (Slot slot, const juce::File& file)
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
         auto& state = slotState (slot);
-        request (state, true, state.requestStockIndex, file);
-        state.sourceIsFile = true;
-        state.sourceFile = file;
+        Source source;
+        source.isFile = true;
+        source.stockIndex = state.current.stockIndex;
+        source.filePath = file.getFullPathName();
+        request (state, source);
         state.sourceName = file.getFileName();
+        say (state, Notice::none);
+    }
+
+    worker->wake (*this);
+}
+
+void DualIRLoader::restoreFile (Slot slot, const juce::String& path, SharedImpulseAudio savedAudio, int stockIndex)
+{
+    {
+        const std::lock_guard<std::mutex> lock (requestMutex);
+        auto& state = slotState (slot);
+        const Source source { true, stockIndex, path, std::move (savedAudio), true };
+        request (state, source);
+        state.lastGood = source;
+
+        // Said at once, as the stock cabinet's name would be without a path.
+        const auto missing = source.audio == nullptr && ! namesExistingFile (path);
+        state.sourceName = missing ? stockName (stockIndex) : fileNameOf (path);
+        say (state, missing ? Notice::fileMissing : Notice::none, path);
     }
 
     worker->wake (*this);
@@ -168,7 +208,14 @@ juce::String DualIRLoader::getFilePath (Slot slot) const
 {
     const std::lock_guard<std::mutex> lock (requestMutex);
     const auto& state = slotState (slot);
-    return state.sourceIsFile ? state.sourceFile.getFullPathName() : juce::String();
+    return state.current.isFile ? state.current.filePath : juce::String();
+}
+
+SharedImpulseAudio DualIRLoader::getFileAudio (Slot slot) const
+{
+    const std::lock_guard<std::mutex> lock (requestMutex);
+    const auto& state = slotState (slot);
+    return state.current.isFile ? state.current.audio : nullptr;
 }
 
 juce::String DualIRLoader::getSourceName (Slot slot) const
@@ -180,6 +227,14 @@ juce::String DualIRLoader::getSourceName (Slot slot) const
 int DualIRLoader::getIrSampleRate (Slot slot) const
 {
     return slotState (slot).irSampleRate.load (std::memory_order_relaxed);
+}
+
+DualIRLoader::Status DualIRLoader::getStatus (Slot slot) const
+{
+    const std::lock_guard<std::mutex> lock (requestMutex);
+    const auto& state = slotState (slot);
+    const auto loadingFile = state.current.isFile && state.requestsServed != state.requestsMade;
+    return { state.sourceName, getIrSampleRate (slot), state.notice, state.noticeFileName, loadingFile };
 }
 
 void DualIRLoader::setBlend (float value)
@@ -239,7 +294,7 @@ void DualIRLoader::prepare (const juce::dsp::ProcessSpec& spec)
                 slot.hasStaged = false;
 
                 if (! slot.requestPending)
-                    request (slot, slot.sourceIsFile, slot.sourceStockIndex, slot.sourceFile);
+                    request (slot, slot.current);
             }
         }
 
@@ -281,6 +336,7 @@ int DualIRLoader::serve()
     if (! isPrepared.load (std::memory_order_acquire))
         return -1;
 
+    // A request made while this runs wakes the worker again.
     auto waiting = false;
 
     for (auto& slot : slots)
@@ -288,9 +344,7 @@ int DualIRLoader::serve()
         if (closing.load())
             return -1;
 
-        while (serveRequest (slot) && ! closing.load())
-        {
-        }
+        serveRequest (slot);
 
         if (! installStaged (slot))
             waiting = true;
@@ -308,7 +362,7 @@ int DualIRLoader::serve()
     return installRetryMs;
 }
 
-bool DualIRLoader::serveRequest (SlotState& slot)
+void DualIRLoader::serveRequest (SlotState& slot)
 {
     Request taken;
 
@@ -316,28 +370,29 @@ bool DualIRLoader::serveRequest (SlotState& slot)
         const std::lock_guard<std::mutex> lock (requestMutex);
 
         if (! slot.requestPending)
-            return false;
+            return;
 
         slot.requestPending = false;
-        taken = { slot.requestIsFile, slot.requestStockIndex, slot.requestFile, slot.requestsMade };
+        taken = { slot.requested, slot.requestsMade };
     }
 
     Impulse impulse;
+    auto outcome = resolve (taken.source, impulse);
 
-    if (! (readImpulse (taken, impulse) && stage (slot, impulse, taken.number)))
-        finishRequest (slot, taken.number, {});
-
-    return true;
+    if (! outcome.playable)
+        finishRequest (slot, taken.number, &outcome);
+    else if (! stage (slot, impulse, taken.number, std::move (outcome)))
+        finishRequest (slot, taken.number, nullptr);
 }
 
-void DualIRLoader::finishRequest (SlotState& slot, std::uint64_t requestNumber, const juce::String& installedName)
+void DualIRLoader::finishRequest (SlotState& slot, std::uint64_t requestNumber, const Outcome* outcome)
 {
     {
         const std::lock_guard<std::mutex> lock (requestMutex);
 
         // A request made meanwhile has already set the name of what comes next.
-        if (installedName.isNotEmpty() && slot.requestsMade == requestNumber)
-            slot.sourceName = installedName;
+        if (outcome != nullptr && slot.requestsMade == requestNumber)
+            settle (slot, *outcome);
 
         slot.requestsServed = juce::jmax (slot.requestsServed, requestNumber);
     }
@@ -345,69 +400,89 @@ void DualIRLoader::finishRequest (SlotState& slot, std::uint64_t requestNumber, 
     requestServed.notify_all();
 }
 
-bool DualIRLoader::readImpulse (const Request& source, Impulse& impulse) const
+void DualIRLoader::settle (SlotState& slot, const Outcome& outcome)
 {
-    std::unique_ptr<juce::InputStream> stream;
+    const auto& source = outcome.source;
+
+    if (! outcome.playable)
+    {
+        // A user's file that cannot be read changes nothing but the status.
+        if (source.isFile)
+        {
+            slot.current = slot.lastGood;
+            slot.sourceName = slot.installedName;
+            say (slot, outcome.notice, source.filePath);
+        }
+
+        return;
+    }
+
+    slot.sourceName = slot.installedName = outcome.name;
+    say (slot, outcome.notice, source.filePath);
 
     if (source.isFile)
+        slot.lastGood = slot.current = source;
+}
+
+DualIRLoader::Outcome DualIRLoader::resolve (const Source& source, Impulse& impulse) const
+{
+    Outcome outcome;
+    outcome.source = source;
+
+    if (! source.isFile)
     {
-        if (! source.file.existsAsFile())
-            return false;
+        outcome.playable = readStock (source.stockIndex, impulse);
+        outcome.name = impulse.name;
+        return outcome;
+    }
 
-        auto fileStream = std::make_unique<juce::FileInputStream> (source.file);
+    auto fromFile = std::make_shared<ImpulseAudio>();
+    const auto read = ImpulseWavReader::readFile (source.filePath, *fromFile);
+    const auto fileRead = read == ImpulseWavReader::Outcome::read;
 
-        if (! fileStream->openedOk())
-            return false;
-
-        stream = std::move (fileStream);
-        impulse.name = source.file.getFileName();
+    // Saved audio is what the session played: a file that is gone, or reads otherwise now, does
+    // not replace it (loading the file again does).
+    if (source.audio != nullptr)
+    {
+        outcome.notice = fileRead && fromFile->isIdenticalTo (*source.audio) ? Notice::none : Notice::sessionCopy;
+    }
+    else if (fileRead)
+    {
+        outcome.source.audio = std::move (fromFile);
     }
     else
     {
-        if (stockLookup == nullptr)
-            return false;
+        outcome.notice = read == ImpulseWavReader::Outcome::missing ? Notice::fileMissing : Notice::fileUnreadable;
 
-        const auto stock = stockLookup (source.stockIndex);
+        if (source.fallsBackToStock)
+            outcome.playable = readStock (source.stockIndex, impulse);
 
-        if (stock.wavData == nullptr || stock.wavSize <= 0)
-            return false;
-
-        stream = std::make_unique<juce::MemoryInputStream> (stock.wavData, (size_t) stock.wavSize, false);
-        impulse.name = stock.name;
+        outcome.name = impulse.name;
+        return outcome;
     }
 
-    const auto streamLength = stream->getTotalLength();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+    outcome.playable = true;
+    outcome.name = fileNameOf (source.filePath);
+    impulse = { outcome.source.audio->samples, outcome.source.audio->sampleRate, outcome.name };
+    return outcome;
+}
 
-    if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
+bool DualIRLoader::readStock (int index, Impulse& impulse) const
+{
+    if (stockLookup == nullptr)
         return false;
 
-    const auto length = juce::jmin (reader->lengthInSamples, (juce::int64) (reader->sampleRate * maximumSeconds));
-    const auto channels = reader->numChannels == 0 ? 1 : (reader->numChannels > 2 ? 2 : (int) reader->numChannels);
+    const auto stock = stockLookup (index);
 
-    // JUCE's reader makes up samples missing from a cut-off file as silence: a file that cannot
-    // hold the samples it claims is unreadable, which also keeps a false length from allocating.
-    const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
-
-    if (length < 1 || length > std::numeric_limits<int>::max() || length * bytesPerFrame > streamLength)
+    if (stock.wavData == nullptr || stock.wavSize <= 0)
         return false;
 
-    impulse.buffer.setSize (channels, (int) length);
+    ImpulseAudio audio;
 
-    if (! reader->read (&impulse.buffer, 0, (int) length, 0, true, channels == 2))
+    if (! ImpulseWavReader::readStream (std::make_unique<juce::MemoryInputStream> (stock.wavData, (size_t) stock.wavSize, false), audio))
         return false;
 
-    for (int channel = 0; channel < channels; ++channel)
-    {
-        auto* samples = impulse.buffer.getWritePointer (channel);
-
-        for (int i = 0; i < (int) length; ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
-    }
-
-    impulse.sampleRate = reader->sampleRate;
+    impulse = { std::move (audio.samples), audio.sampleRate, stock.name };
     return true;
 }
 
@@ -420,7 +495,7 @@ bool DualIRLoader::claimSpare (SlotState& slot)
            || state == Steady;
 }
 
-bool DualIRLoader::stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber)
+bool DualIRLoader::stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber, Outcome outcome)
 {
     double targetRate = 0.0;
 
@@ -442,19 +517,20 @@ bool DualIRLoader::stage (SlotState& slot, Impulse& impulse, std::uint64_t reque
 
     // A response staged earlier and not yet installed is replaced by this later one.
     if (slot.hasStaged)
-        finishRequest (slot, slot.stagedRequest, {});
+        finishRequest (slot, slot.stagedRequest, nullptr);
 
-    slot.staged.setResponse (converted, (int) loaderSpec.numChannels);
+    // The two slots run side by side: staggered, their transforms fall on different ticks.
+    slot.staged.setResponse (converted, (int) loaderSpec.numChannels, &slot == &slots[1] ? 1 : 0);
     slot.hasStaged = true;
     slot.stagedRequest = requestNumber;
     slot.stagedSampleRate = juce::roundToInt (impulse.sampleRate);
-    slot.stagedName = impulse.name;
+    slot.stagedOutcome = std::move (outcome);
     return true;
 }
 
 bool DualIRLoader::installStaged (SlotState& slot)
 {
-    juce::String installedName;
+    Outcome installed;
     std::uint64_t requestNumber = 0;
 
     {
@@ -470,22 +546,21 @@ bool DualIRLoader::installStaged (SlotState& slot)
         std::swap (slot.convolvers[1 - slot.activeIndex], slot.staged);
         slot.staged = PartitionedConvolver();
         slot.hasStaged = false;
-        installedName = slot.stagedName;
+        installed = std::move (slot.stagedOutcome);
         requestNumber = slot.stagedRequest;
 
         slot.irSampleRate.store (slot.stagedSampleRate, std::memory_order_relaxed);
         slot.swapState.store (Ready, std::memory_order_release);
     }
 
-    finishRequest (slot, requestNumber, installedName);
+    finishRequest (slot, requestNumber, &installed);
     return true;
 }
 
 //==============================================================================
 void DualIRLoader::process (juce::dsp::AudioBlock<float>& block)
 {
-    const auto channels = juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
-    processChunks (block, channels, channels, false);
+    processChunks (block, false);
 }
 
 bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
@@ -493,11 +568,13 @@ bool DualIRLoader::processMonoInput (juce::dsp::AudioBlock<float>& block)
     if (block.getNumChannels() < 2 || dryBuffer.getNumChannels() != 1)
         return false;
 
-    return processChunks (block, 1, 2, true);
+    return processChunks (block, true);
 }
 
-bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept
+bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept
 {
+    const auto inputChannels = monoInput ? 1 : juce::jmin (dryBuffer.getNumChannels(), (int) block.getNumChannels());
+    const auto outputChannels = monoInput ? 2 : inputChannels;
     const auto totalSamples = block.getNumSamples();
     const auto chunkCapacity = (size_t) dryBuffer.getNumSamples();
     auto stereo = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/IRLoaderWorker.h"
+#include "framework/dsp/ImpulseAudio.h"
 #include "framework/dsp/StockImpulse.h"
 #include "framework/dsp/convolution/PartitionedConvolver.h"
 
@@ -24,8 +25,12 @@ namespace amp_dsp
     once for a slot's first response (and the first after a rate change), with a 20 ms
     equal-power crossfade after that. It takes no lock, allocates nothing and never waits.
 
-    Threads: setStock, loadFile and the getters on the message thread (any thread but the audio
-    thread); prepare and reset on the host's preparing thread while no block is processed;
+    A user file that the user chooses and that cannot be read leaves the slot as it was, saying so in
+    its status. A file named by a saved state is kept whatever becomes of it, and plays from the
+    audio the state carried when the file is gone.
+
+    Threads: setStock, loadFile, restoreFile and the getters on the message thread (any thread but
+    the audio thread); prepare and reset on the host's preparing thread while no block is processed;
     process and the three setters on the audio thread.
 */
 class DualIRLoader : private IRLoaderWorker::Client
@@ -33,20 +38,47 @@ class DualIRLoader : private IRLoaderWorker::Client
 public:
     enum Slot { A = 0, B = 1 };
 
+    /** What a slot's status line has to say besides the name and rate of what plays. */
+    enum class Notice
+    {
+        none,
+        sessionCopy,    // a restored user file plays from the audio its saved state carried
+        fileMissing,    // no user file at the path: the slot plays what it played, or its stock cabinet
+        fileUnreadable  // the user file is no WAV the loader can use: the same
+    };
+
+    struct Status
+    {
+        juce::String sourceName;      // what plays, or is about to
+        int sampleRate = 48000;       // of the response last installed
+        Notice notice = Notice::none;
+        juce::String noticeFileName;  // the user file a notice is about
+        bool loadingFile = false;     // a user file has been asked for and is not read yet
+    };
+
     /** Joins the shared worker, which starts with the first loader. Stock cabinets come from the
         lookup; without one, stock requests fail like unreadable files. */
     explicit DualIRLoader (StockImpulseLookup stockImpulses = nullptr);
     ~DualIRLoader() override;
 
     void setStock (Slot slot, int index);
-    /** Does nothing unless the file exists (a folder is no file). */
+    /** A user's choice: does nothing unless the file exists (a folder is no file). A file that
+        cannot be read leaves the slot as it was and says so in its status. */
     void loadFile (Slot slot, const juce::File& file);
+    /** A user file named by a saved state, with the audio the state carried for it, if any. The
+        slot keeps the path whatever becomes of it, so that the session recovers once the file is
+        back. It plays the file when the file reads as the saved audio (or there is none), else
+        the saved audio, else the stock cabinet of the index given. */
+    void restoreFile (Slot slot, const juce::String& path, SharedImpulseAudio savedAudio, int stockIndex);
 
     /** The user file's full path, or empty text while the slot plays a stock cabinet. */
     juce::String getFilePath (Slot slot) const;
+    /** The user file's audio as read (or as the saved state carried it), null while it has none. */
+    SharedImpulseAudio getFileAudio (Slot slot) const;
     juce::String getSourceName (Slot slot) const;
     /** The rate of the file last installed in the slot, rounded; 48000 before any. */
     int getIrSampleRate (Slot slot) const;
+    Status getStatus (Slot slot) const;
 
     /** 0 plays slot A only, 1 slot B only. */
     void setBlend (float value);
@@ -70,6 +102,24 @@ public:
 private:
     enum SwapState { Steady = 0, Ready = 1, Crossfading = 2 };
 
+    struct Source
+    {
+        bool isFile = false;
+        int stockIndex = 0;             // for a user file: the stock cabinet that stands in for it
+        juce::String filePath;
+        SharedImpulseAudio audio;       // a user file's audio, once known
+        bool fallsBackToStock = false;  // a restored file that cannot be used leaves the stock cabinet playing
+    };
+
+    /** What became of a request: what the slot plays, says and keeps once it is done. */
+    struct Outcome
+    {
+        bool playable = false;        // false: a file that could not be read, and nothing to play instead
+        juce::String name;            // of what plays
+        Notice notice = Notice::none;
+        Source source;                // the request, with a user file's audio as read
+    };
+
     struct SlotState
     {
         PartitionedConvolver convolvers[2];
@@ -84,13 +134,13 @@ private:
         juce::AudioBuffer<float> fadeBuffer;
 
         bool requestPending = false;
-        bool requestIsFile = false;
-        int requestStockIndex = 0;
-        juce::File requestFile;
-        bool sourceIsFile = false;
-        int sourceStockIndex = 0;
-        juce::File sourceFile;
+        Source requested;
+        Source current;   // the latest asked for: saved in the state, reloaded after a rate change
+        Source lastGood;  // what a user's file that cannot be read leaves the slot with
         juce::String sourceName { "Loading..." };
+        juce::String installedName { "Loading..." };
+        Notice notice = Notice::none;
+        juce::String noticeFileName;
 
         // Requests made and requests the worker is done with, for waitUntilLoaded.
         std::uint64_t requestsMade = 0;
@@ -102,14 +152,12 @@ private:
         bool hasStaged = false;
         std::uint64_t stagedRequest = 0;
         int stagedSampleRate = 0;
-        juce::String stagedName;
+        Outcome stagedOutcome;
     };
 
     struct Request
     {
-        bool isFile = false;
-        int stockIndex = 0;
-        juce::File file;
+        Source source;
         std::uint64_t number = 0;
     };
 
@@ -125,16 +173,23 @@ private:
     SlotState& slotState (Slot slot) noexcept;
     const SlotState& slotState (Slot slot) const noexcept;
     juce::String stockName (int index) const;
-    static void request (SlotState& slot, bool isFile, int stockIndex, const juce::File& file);
+    static void request (SlotState& slot, const Source& source);
+    static void say (SlotState& slot, Notice notice, const juce::String& filePath = {});
 
-    bool serveRequest (SlotState& slot);
-    bool readImpulse (const Request& request, Impulse& impulse) const;
+    void serveRequest (SlotState& slot);
+    /** Reads what the request names into the impulse to play, if any. */
+    Outcome resolve (const Source& source, Impulse& impulse) const;
+    bool readStock (int index, Impulse& impulse) const;
     bool claimSpare (SlotState& slot);
-    bool stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber);
+    bool stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber, Outcome outcome);
     bool installStaged (SlotState& slot);
-    void finishRequest (SlotState& slot, std::uint64_t requestNumber, const juce::String& installedName);
+    /** Done with a request; the outcome, when there is one, settles the slot unless a later
+        request came meanwhile. Without one the request was dropped. */
+    void finishRequest (SlotState& slot, std::uint64_t requestNumber, const Outcome* outcome);
+    static void settle (SlotState& slot, const Outcome& outcome);
 
-    bool processChunks (juce::dsp::AudioBlock<float>& block, int inputChannels, int outputChannels, bool monoInput) noexcept;
+    /** With a mono input, the block's channel 0 is the input of a result in up to two channels. */
+    bool processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept;
     /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
         result (a mono response on a mono input gives one). */
     int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;

@@ -1,7 +1,10 @@
 #include "framework/editor/AmpEditorBase.h"
 
 #include "framework/editor/AmpFonts.h"
+#include "framework/editor/IrStatusText.h"
 #include "framework/processor/ParameterIDs.h"
+
+#include <functional>
 
 namespace amp_ui
 {
@@ -19,17 +22,22 @@ namespace
     const juce::Colour sharedKnobTextColour { 0xffffffff };
 
     juce::Rectangle<float> floatRect (float x, float y, float w, float h) { return { x, y, w, h }; }
+
+    /** What the timer repaints for the meter: its bar and the foot of its caption. */
+    const juce::Rectangle<int> meterArea { 500, 20, 140, 26 };
 }
 
 AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juce::String& productTitle,
                               const juce::String& productSubtitle, const AmpTheme& productTheme,
-                              const std::vector<AmpKnobSpec>& knobs)
+                              const std::vector<AmpKnobSpec>& knobs, const juce::File& chooserSettingsFile)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
       title (productTitle),
       subtitle (productSubtitle),
       theme (productTheme),
-      lookAndFeel (productTheme)
+      lookAndFeel (productTheme),
+      folderMemory (chooserSettingsFile != juce::File() ? chooserSettingsFile
+                                                        : ImpulseFolderMemory::defaultSettingsFile (processorToEdit.getName()))
 {
     auto& state = processor.apvts;
 
@@ -97,12 +105,19 @@ AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juc
 
     // Item IDs are the parameter's choice index + 1, as the attachments expect.
     stockCabBoxA.addItemList (AmpPluginProcessorBase::stockCabinetChoices(), 1);
+    stockCabBoxA.setTextWhenNothingSelected ("User file");
     addAndMakeVisible (stockCabBoxA);
     stockCabAttachmentA = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::irAStock, stockCabBoxA);
+    stockCabBoxA.onChange = [this] { stockChoiceChanged (amp_dsp::DualIRLoader::A, ParameterIDs::irAStock); };
 
     stockCabBoxB.addItemList (AmpPluginProcessorBase::stockCabinetChoices(), 1);
+    stockCabBoxB.setTextWhenNothingSelected ("User file");
     addAndMakeVisible (stockCabBoxB);
     stockCabAttachmentB = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::irBStock, stockCabBoxB);
+    stockCabBoxB.onChange = [this] { stockChoiceChanged (amp_dsp::DualIRLoader::B, ParameterIDs::irBStock); };
+
+    for (const auto slot : { amp_dsp::DualIRLoader::A, amp_dsp::DualIRLoader::B })
+        lastStockChoice[slot] = stockChoice (slot == amp_dsp::DualIRLoader::B ? ParameterIDs::irBStock : ParameterIDs::irAStock);
 
     loadIrButtonA.setButtonText ("Load IR A WAV...");
     loadIrButtonA.onClick = [this] { browseForWav (amp_dsp::DualIRLoader::A); };
@@ -264,6 +279,9 @@ void AmpEditorBase::paint (juce::Graphics& g)
     drawText (subtitle, floatRect (52, 36, 460, 18));
 
     const auto sagDb = processor.engineMeter.load (std::memory_order_relaxed);
+    if (g.getClipBounds().contains (meterArea))
+        meterOnScreen = sagDb;
+
     const auto proportion = -sagDb / meterFullScaleDb;
     const auto fill = proportion < 0.0f ? 0.0f : juce::jmin (1.0f, proportion);
 
@@ -301,24 +319,54 @@ void AmpEditorBase::paint (juce::Graphics& g)
 
 void AmpEditorBase::timerCallback()
 {
-    auto& loader = processor.getIrLoader();
-    const auto showSource = [&loader] (juce::Label& label, const char* prefix, amp_dsp::DualIRLoader::Slot slot)
-    {
-        const auto rate = loader.getIrSampleRate (slot);
-        const auto name = loader.getSourceName (slot);
-        label.setText (prefix + name + " (" + juce::String (rate) + " Hz)", juce::dontSendNotification);
-    };
+    const auto& loader = processor.getIrLoader();
+    irNameLabelA.setText (IrStatusText::describe ("IR A: ", loader.getStatus (amp_dsp::DualIRLoader::A)), juce::dontSendNotification);
+    irNameLabelB.setText (IrStatusText::describe ("IR B: ", loader.getStatus (amp_dsp::DualIRLoader::B)), juce::dontSendNotification);
 
-    showSource (irNameLabelA, "IR A: ", amp_dsp::DualIRLoader::A);
-    showSource (irNameLabelB, "IR B: ", amp_dsp::DualIRLoader::B);
+    showStockChoice (stockCabBoxA, amp_dsp::DualIRLoader::A, ParameterIDs::irAStock);
+    showStockChoice (stockCabBoxB, amp_dsp::DualIRLoader::B, ParameterIDs::irBStock);
 
-    // Only the meter follows the audio thread; everything else repaints on its own changes.
-    repaint (500, 20, 140, 26);
+    // Only the meter follows the audio thread, and only when it moved; everything else repaints
+    // on its own changes.
+    if (! std::equal_to<float>() (processor.engineMeter.load (std::memory_order_relaxed), meterOnScreen))
+        repaint (meterArea);
+}
+
+int AmpEditorBase::stockChoice (const char* parameterID) const
+{
+    const auto* choice = processor.apvts.getRawParameterValue (parameterID);
+    return choice != nullptr ? (int) choice->load() : -1;
+}
+
+void AmpEditorBase::showStockChoice (juce::ComboBox& box, amp_dsp::DualIRLoader::Slot slot, const char* parameterID)
+{
+    if (processor.getIrLoader().getFilePath (slot).isNotEmpty())
+        box.setSelectedId (0, juce::dontSendNotification);
+    else if (box.getSelectedId() == 0)
+        box.setSelectedItemIndex (stockChoice (parameterID), juce::dontSendNotification);
+}
+
+void AmpEditorBase::stockChoiceChanged (amp_dsp::DualIRLoader::Slot slot, const char* parameterID)
+{
+    // The box changes when the parameter does (whose change loads its cabinet) and when the user
+    // picks a cabinet while it reads "User file": a pick that leaves the parameter as it was
+    // loads nothing by itself.
+    const auto choice = stockChoice (parameterID);
+
+    if (choice == lastStockChoice[slot])
+        processor.applyStockChoice (slot);
+
+    lastStockChoice[slot] = choice;
+}
+
+juce::File AmpEditorBase::chooserStartFolder() const
+{
+    return folderMemory.lastFolder();
 }
 
 void AmpEditorBase::browseForWav (amp_dsp::DualIRLoader::Slot slot)
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Select Cabinet Impulse Response (WAV)", juce::File(), "*.wav;*.WAV", true);
+    fileChooser = std::make_unique<juce::FileChooser> ("Select Cabinet Impulse Response (WAV)", chooserStartFolder(), "*.wav;*.WAV", true);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this, slot] (const juce::FileChooser& chooser) { handleChosenFile (slot, chooser.getResult()); });
 }
@@ -326,8 +374,11 @@ void AmpEditorBase::browseForWav (amp_dsp::DualIRLoader::Slot slot)
 void AmpEditorBase::handleChosenFile (amp_dsp::DualIRLoader::Slot slot, const juce::File& file)
 {
     // A cancelled dialog gives an empty path.
-    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-        processor.getIrLoader().loadFile (slot, file);
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return;
+
+    processor.getIrLoader().loadFile (slot, file);
+    folderMemory.remember (file);
 }
 
 } // namespace amp_ui

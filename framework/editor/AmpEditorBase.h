@@ -3,12 +3,14 @@
 #include "framework/editor/AmpKnobSpec.h"
 #include "framework/editor/AmpLookAndFeel.h"
 #include "framework/editor/AmpTheme.h"
+#include "framework/editor/ImpulseFolderMemory.h"
 #include "framework/dsp/DualIRLoader.h"
 #include "framework/processor/AmpPluginProcessorBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,13 +19,19 @@ namespace amp_ui
 
 /** The fixed-size editor every product shows: a header with title, sag meter and oversampling
     selectors, an amplifier panel with the product's own controls, five shared knobs and the
-    two-slot cabinet panel. Every control is bound to the processor's parameter tree. */
+    two-slot cabinet panel. Every control is bound to the processor's parameter tree.
+
+    While a slot keeps a user file, its stock-cabinet box selects nothing and reads "User file",
+    so that choosing any stock cabinet, the one selected before included, loads it. */
 class AmpEditorBase : public juce::AudioProcessorEditor,
                       private juce::Timer
 {
 public:
+    /** The chooser's folder is remembered in chooserSettingsFile, or, when that is no file, in the
+        user's own (ImpulseFolderMemory::defaultSettingsFile). */
     AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juce::String& productTitle, const juce::String& productSubtitle,
-                   const AmpTheme& productTheme, const std::vector<AmpKnobSpec>& knobs);
+                   const AmpTheme& productTheme, const std::vector<AmpKnobSpec>& knobs,
+                   const juce::File& chooserSettingsFile = {});
     ~AmpEditorBase() override;
 
     void paint (juce::Graphics& g) override;
@@ -31,8 +39,12 @@ public:
     void timerCallback() override;
 
     /** What the WAV chooser does with its result: only an existing file that is not a folder
-        reaches the loader. Public so that it can be driven without a dialog. */
+        reaches the loader, and its folder is where the chooser opens next. Public so that it can
+        be driven without a dialog. */
     void handleChosenFile (amp_dsp::DualIRLoader::Slot slot, const juce::File& file);
+
+    /** Where the WAV chooser opens: the folder of the last impulse response chosen, if any. */
+    juce::File chooserStartFolder() const;
 
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -65,6 +77,9 @@ private:
     static void styleSectionLabel (juce::Label& label);
     static void styleIrNameLabel (juce::Label& label);
     void browseForWav (amp_dsp::DualIRLoader::Slot slot);
+    int stockChoice (const char* parameterID) const;
+    void showStockChoice (juce::ComboBox& box, amp_dsp::DualIRLoader::Slot slot, const char* parameterID);
+    void stockChoiceChanged (amp_dsp::DualIRLoader::Slot slot, const char* parameterID);
 
     AmpPluginProcessorBase& processor;
     const juce::String title;
@@ -98,8 +113,14 @@ private:
     std::unique_ptr<SliderAttachment> blendAttachment;
     std::unique_ptr<ButtonAttachment> cabBypassAttachment;
     std::unique_ptr<ButtonAttachment> phaseInvertAttachment;
+    int lastStockChoice[2] {};  // each stock parameter's value when its box last changed
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+    const ImpulseFolderMemory folderMemory;
+
+    /** The meter value the screen shows, from the last paint that covered the whole meter; NaN
+        before that. The timer repaints the meter only when the value has moved from it. */
+    float meterOnScreen = std::numeric_limits<float>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpEditorBase)
 };

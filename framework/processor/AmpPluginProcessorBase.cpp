@@ -256,8 +256,14 @@ std::vector<PresetImage> AmpPluginProcessorBase::getFactoryPresets() const
 void AmpPluginProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    state.setProperty (SavedState::irAPathProperty, chain.irLoader.getFilePath (amp_dsp::DualIRLoader::A), nullptr);
-    state.setProperty (SavedState::irBPathProperty, chain.irLoader.getFilePath (amp_dsp::DualIRLoader::B), nullptr);
+
+    for (const auto slot : { amp_dsp::DualIRLoader::A, amp_dsp::DualIRLoader::B })
+    {
+        state.setProperty (SavedState::pathProperty (slot), chain.irLoader.getFilePath (slot), nullptr);
+
+        if (auto audio = embeddedImpulses.elementFor (slot, chain.irLoader.getFileAudio (slot)); audio.isValid())
+            state.appendChild (audio, nullptr);
+    }
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -271,17 +277,24 @@ void AmpPluginProcessorBase::setStateInformation (const void* data, int sizeInBy
 
     apvts.replaceState (restored.tree);
 
-    const auto restoreSlot = [this] (amp_dsp::DualIRLoader::Slot slot, const juce::String& path, const std::atomic<float>* stockParam)
+    for (const auto slot : { amp_dsp::DualIRLoader::A, amp_dsp::DualIRLoader::B })
     {
-        const auto file = SavedState::usableImpulseFile (path);
-        if (file != juce::File())
-            chain.irLoader.loadFile (slot, file);
-        else if (stockParam != nullptr)
-            chain.irLoader.setStock (slot, (int) stockParam->load());
-    };
+        const auto* stockParam = slot == amp_dsp::DualIRLoader::B ? irBStockParam : irAStockParam;
+        const auto stockIndex = stockParam != nullptr ? (int) stockParam->load() : 0;
 
-    restoreSlot (amp_dsp::DualIRLoader::A, restored.irAPath, irAStockParam);
-    restoreSlot (amp_dsp::DualIRLoader::B, restored.irBPath, irBStockParam);
+        if (restored.path (slot).isNotEmpty())
+            chain.irLoader.restoreFile (slot, restored.path (slot), restored.embeddedAudio (slot).audio, stockIndex);
+        else if (stockParam != nullptr)
+            chain.irLoader.setStock (slot, stockIndex);
+    }
+}
+
+void AmpPluginProcessorBase::applyStockChoice (amp_dsp::DualIRLoader::Slot slot)
+{
+    const auto* stockParam = slot == amp_dsp::DualIRLoader::B ? irBStockParam : irAStockParam;
+
+    if (stockParam != nullptr && chain.irLoader.getFilePath (slot).isNotEmpty())
+        chain.irLoader.setStock (slot, (int) stockParam->load());
 }
 
 bool AmpPluginProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,6 +2,7 @@
 
 #include "framework/dsp/AmpEngine.h"
 #include "framework/presets/PresetImage.h"
+#include "framework/processor/EmbeddedImpulseCache.h"
 #include "framework/processor/SignalChainState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -61,6 +62,11 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    /** Loads the slot's stock cabinet choice even when the parameter did not change, as when a
+        user picks the stock cabinet the box showed before a user file was loaded. Nothing
+        happens while the slot plays its stock cabinet. */
+    void applyStockChoice (amp_dsp::DualIRLoader::Slot slot);
+
     /** The product's built-in presets, in the order a user meets them; none by default. They
         reach hosts as preset files, so the program list stays the one "Default" program. */
     virtual std::vector<PresetImage> getFactoryPresets() const;
@@ -84,6 +90,7 @@ private:
     void processCabinetsAndPostStageFromMono (juce::AudioBuffer<float>& buffer) noexcept;
 
     SignalChainState chain;
+    EmbeddedImpulseCache embeddedImpulses;
     juce::String displayName;
     std::shared_ptr<std::atomic<bool>> aliveFlag;
 

@@ -1,7 +1,11 @@
 #include "framework/processor/SavedState.h"
 
+#include "framework/processor/EmbeddedImpulse.h"
 #include "framework/processor/StrictNumber.h"
 #include "framework/processor/XmlTextGuard.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace amp_ui
 {
@@ -64,6 +68,38 @@ namespace
             child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
         }
     }
+
+    /** Takes the embedded audio out of the tree, which would otherwise keep it in the parameter
+        state and write it again after the slot has changed. The first element for a slot counts. */
+    void takeEmbeddedAudio (SavedState& state)
+    {
+        std::vector<juce::ValueTree> elements;
+        for (const auto& child : state.tree)
+            if (child.hasType (EmbeddedImpulse::elementType))
+                elements.push_back (child);
+
+        for (const auto& element : elements)
+            state.tree.removeChild (element, nullptr);
+
+        for (const auto slot : { SavedState::Slot::A, SavedState::Slot::B })
+        {
+            const auto first = std::find_if (elements.begin(), elements.end(), [slot] (const juce::ValueTree& element)
+            {
+                return element[EmbeddedImpulse::slotProperty].toString() == SavedState::slotName (slot);
+            });
+
+            if (first == elements.end())
+                continue;
+
+            auto& embedded = slot == SavedState::Slot::B ? state.irBAudio : state.irAAudio;
+            auto audio = std::make_shared<amp_dsp::ImpulseAudio>();
+
+            if (const auto decoded = EmbeddedImpulse::decode (*first, *audio); decoded.wasOk())
+                embedded.audio = std::move (audio);
+            else
+                embedded.refusal = decoded.getErrorMessage();
+        }
+    }
 }
 
 SavedState SavedState::read (const void* data, int sizeInBytes, const juce::AudioProcessorValueTreeState& parameters)
@@ -83,17 +119,9 @@ SavedState SavedState::read (const void* data, int sizeInBytes, const juce::Audi
 
     state.irAPath = state.tree.getProperty (irAPathProperty).toString();
     state.irBPath = state.tree.getProperty (irBPathProperty).toString();
+    takeEmbeddedAudio (state);
     sanitiseParameters (state.tree, parameters);
     return state;
-}
-
-juce::File SavedState::usableImpulseFile (const juce::String& path)
-{
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return {};
-
-    const juce::File file (path);
-    return file.existsAsFile() ? file : juce::File();
 }
 
 } // namespace amp_ui

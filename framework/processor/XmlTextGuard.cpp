@@ -157,7 +157,11 @@ bool XmlTextGuard::isSafeToParse (const char* text, int numBytes) noexcept
         return false;
 
     // The parser stops at the first zero byte, and so does the check.
-    const auto length = (std::size_t) (std::find (text, text + numBytes, '\0') - text);
+    const auto searched = juce::jmin (numBytes, maximumTextBytes + 1);
+    const auto length = (std::size_t) (std::find (text, text + searched, '\0') - text);
+
+    if (length > (std::size_t) maximumTextBytes)
+        return false;
 
     if (! juce::CharPointer_UTF8::isValidString (text, (int) length) || ! hasOnlyXmlCharacters (text, length))
         return false;

@@ -261,8 +261,7 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
         level[i] = std::isfinite (l) ? l : 0.0;
     }
 
-    for (size_t i = from; i < to; ++i)
-        level[i] = circuit.powerStage.process (level[i]);
+    circuit.powerStage.process (level.data() + from, level.data() + from, to - from);
 
     for (size_t i = from; i < to; ++i)
         data[i] = static_cast<float> (circuit.dcBlocker.process (level[i]));

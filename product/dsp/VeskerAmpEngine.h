@@ -89,7 +89,7 @@ private:
         over the whole chunk in signal order. A stage needs only its own past and the previous
         stage's present, so this computes exactly what sample after sample would, while the
         processor overlaps one sample's curve with the next sample's circuit solve. */
-    static constexpr size_t chunkSize = 64;
+    static constexpr size_t chunkSize = 256;
 
     void advanceControls() noexcept;
     void forgetControlInputs() noexcept;

@@ -1,6 +1,8 @@
 #include "tools/cli/ParameterAssignment.h"
 
 #include "tools/cli/ParameterText.h"
+#include "framework/processor/AmpPluginProcessorBase.h"
+#include "framework/processor/ParameterIDs.h"
 #include "framework/processor/StrictNumber.h"
 
 #include <cmath>
@@ -84,6 +86,7 @@ juce::Result ParameterAssignment::parse (const juce::String& text, juce::AudioPr
         return juce::Result::fail ("unknown parameter '" + id + "' (see 'ostravel-cli params')");
 
     result.parameter = parameter;
+    result.processor = dynamic_cast<amp_ui::AmpPluginProcessorBase*> (&processor);
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
         return parseChoice (*choice, valueText, result.plainValue);
@@ -97,6 +100,12 @@ juce::Result ParameterAssignment::parse (const juce::String& text, juce::AudioPr
 void ParameterAssignment::apply() const
 {
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+
+    // Naming a stock cabinet replaces a slot's user file, even the stock cabinet it had before.
+    if (processor != nullptr && parameter->getParameterID() == amp_ui::ParameterIDs::irAStock)
+        processor->applyStockChoice (amp_dsp::DualIRLoader::A);
+    else if (processor != nullptr && parameter->getParameterID() == amp_ui::ParameterIDs::irBStock)
+        processor->applyStockChoice (amp_dsp::DualIRLoader::B);
 }
 
 juce::Result ParameterAssignment::applyAll (const juce::StringArray& texts, juce::AudioProcessor& processor)

@@ -4,12 +4,14 @@
 #include "tools/cli/ParameterAssignment.h"
 #include "tools/cli/RenderOptions.h"
 #include "tools/cli/StateFile.h"
+#include "framework/editor/IrStatusText.h"
 #include "framework/presets/PresetLibrary.h"
 #include "product/processor/VeskerAmpProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <array>
 #include <unistd.h>
 
 namespace ostravel_cli
@@ -77,6 +79,18 @@ namespace
         return error.isEmpty() ? std::move (reader) : nullptr;
     }
 
+    struct ImpulseOption
+    {
+        amp_dsp::DualIRLoader::Slot slot;
+        const char* statusPrefix;
+        juce::File file;
+    };
+
+    std::array<ImpulseOption, 2> impulseOptions (const RenderOptions& options)
+    {
+        return { { { amp_dsp::DualIRLoader::A, "IR A: ", options.impulseA }, { amp_dsp::DualIRLoader::B, "IR B: ", options.impulseB } } };
+    }
+
     juce::Result applyPreset (VeskerAmpProcessor& processor, const juce::String& name)
     {
         const auto library = amp_ui::PresetLibrary::standardFor (processor);
@@ -102,22 +116,35 @@ namespace
         if (const auto assigned = ParameterAssignment::applyAll (options.assignments, processor); assigned.failed())
             return assigned;
 
-        const std::pair<amp_dsp::DualIRLoader::Slot, juce::File> impulses[] { { amp_dsp::DualIRLoader::A, options.impulseA },
-                                                                             { amp_dsp::DualIRLoader::B, options.impulseB } };
-        for (const auto& [slot, file] : impulses)
+        for (const auto& impulse : impulseOptions (options))
         {
-            if (file == juce::File())
+            if (impulse.file == juce::File())
                 continue;
 
-            juce::String error;
-            if (openWav (file, error) == nullptr)
-                return juce::Result::fail ("impulse response " + error);
+            if (! impulse.file.existsAsFile())
+                return juce::Result::fail ("impulse response cannot read '" + impulse.file.getFullPathName() + "': no such file");
 
-            processor.getIrLoader().loadFile (slot, file);
+            processor.getIrLoader().loadFile (impulse.slot, impulse.file);
         }
 
-        if (options.stateToSave != juce::File())
-            return StateFile::save (processor, options.stateToSave);
+        return juce::Result::ok();
+    }
+
+    /** Once loaded: an impulse response named here that the loader could not read fails the
+        render; whatever else a slot's status line would say is worth a warning. */
+    juce::Result checkImpulses (VeskerAmpProcessor& processor, const RenderOptions& options, std::ostream& err)
+    {
+        const auto& loader = processor.getIrLoader();
+
+        for (const auto& impulse : impulseOptions (options))
+        {
+            if (impulse.file != juce::File() && loader.getFilePath (impulse.slot) != impulse.file.getFullPathName())
+                return juce::Result::fail ("impulse response '" + impulse.file.getFullPathName() + "' is not a readable WAV file");
+
+            const auto status = loader.getStatus (impulse.slot);
+            if (status.notice != amp_dsp::DualIRLoader::Notice::none && ! options.quiet)
+                err << "ostravel-cli: warning: " << amp_ui::IrStatusText::describe (impulse.statusPrefix, status) << std::endl;
+        }
 
         return juce::Result::ok();
     }
@@ -152,6 +179,14 @@ namespace
         // Offline there is time to wait: never start on a cabinet that is still loading.
         if (! processor.getIrLoader().waitUntilLoaded (cabinetLoadTimeoutMs))
             return juce::Result::fail ("the cabinet impulse responses did not load in time");
+
+        if (const auto checked = checkImpulses (processor, options, err); checked.failed())
+            return checked;
+
+        // Saved once the files are read, so that the state carries their audio.
+        if (options.stateToSave != juce::File())
+            if (const auto saved = StateFile::save (processor, options.stateToSave); saved.failed())
+                return saved;
 
         // Written beside the output and moved over it only when complete, so a failed render
         // never leaves a half-written file behind.

@@ -12,6 +12,10 @@ namespace ostravel_cli
 
 namespace
 {
+    constexpr double snapshotSampleRate = 48000.0;
+    constexpr int snapshotBlockSize = 512;
+    constexpr int cabinetLoadTimeoutMs = 30000;
+
     struct SnapshotOptions
     {
         juce::File output, state;
@@ -74,6 +78,11 @@ namespace
 
         if (const auto assigned = ParameterAssignment::applyAll (options.assignments, processor); assigned.failed())
             return assigned;
+
+        // The cabinets are read as in a running processor, so that the status lines tell what plays.
+        processor.prepareToPlay (snapshotSampleRate, snapshotBlockSize);
+        if (! processor.getIrLoader().waitUntilLoaded (cabinetLoadTimeoutMs))
+            return juce::Result::fail ("the cabinet impulse responses did not load in time");
 
         processor.engineMeter.store (options.meterDb);
 

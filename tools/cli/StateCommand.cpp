@@ -16,6 +16,20 @@ namespace
         return path.isEmpty() ? juce::String ("(stock cabinet)") : path;
     }
 
+    juce::String shownAudio (const amp_ui::SavedState::EmbeddedAudio& embedded)
+    {
+        if (embedded.refusal.isNotEmpty())
+            return "refused: " + embedded.refusal;
+
+        if (embedded.audio == nullptr)
+            return "none";
+
+        const auto& samples = embedded.audio->samples;
+        return "embedded, " + juce::String (samples.getNumChannels()) + (samples.getNumChannels() == 1 ? " channel, " : " channels, ")
+             + juce::String (embedded.audio->sampleRate, 0) + " Hz, " + juce::String (samples.getNumSamples()) + " samples ("
+             + juce::String (samples.getNumSamples() / embedded.audio->sampleRate, 3) + " s)";
+    }
+
     juce::String storedValue (const juce::ValueTree& tree, const juce::RangedAudioParameter& parameter)
     {
         const auto child = tree.getChildWithProperty ("id", parameter.getParameterID());
@@ -51,8 +65,12 @@ int runStateCommand (const juce::StringArray& arguments, std::ostream& out, std:
 
     const auto state = amp_ui::SavedState::read (block.getData(), (int) block.getSize(), processor.apvts);
 
-    out << "irAPath\t" << shownPath (state.irAPath) << "\n"
-        << "irBPath\t" << shownPath (state.irBPath) << "\n";
+    for (const auto slot : { amp_ui::SavedState::Slot::A, amp_ui::SavedState::Slot::B })
+    {
+        const auto* name = amp_ui::SavedState::slotName (slot);
+        out << "ir" << name << "Path\t" << shownPath (state.path (slot)) << "\n"
+            << "ir" << name << "Audio\t" << shownAudio (state.embeddedAudio (slot)) << "\n";
+    }
 
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))

@@ -84,40 +84,66 @@ const float* ConvolutionLevel::getBlockOutput (int outputChannel) const noexcept
     return blockOutputs.data() + (size_t) (outputChannel * shape.size);
 }
 
-ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, std::int64_t now, const float* const* windows) noexcept
+int ConvolutionLevel::historyLength (const PartitionLevel& shape) noexcept
 {
-    const auto ticksPerBlock = (std::int64_t) shape.ticksPerBlock (PartitionLayout::tickSize);
-    const auto slice = (int) (((tickIndex - shape.phaseTicks) % ticksPerBlock + ticksPerBlock) % ticksPerBlock);
+    return 2 * shape.size + (shape.ticksPerBlock (PartitionLayout::tickSize) - 1) * PartitionLayout::tickSize;
+}
+
+ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, std::int64_t now, const float* const* history) noexcept
+{
+    const auto ticks = shape.ticksPerBlock (PartitionLayout::tickSize);
+    const auto slice = (int) (((tickIndex - shape.phaseTicks) % ticks + ticks) % ticks);
+    const auto blockEnd = now - (std::int64_t) slice * PartitionLayout::tickSize;
+
+    // With ticks enough, each transform has a tick of its own: the inputs' on the first ticks,
+    // the outputs' on the last, the products in between (the newest spectrum's last of all).
+    const auto spread = ticks >= inputChannels + outputChannels;
+    const auto productTicks = spread ? ticks - outputChannels : ticks;
 
     if (slice == 0)
     {
-        takeInputBlock (windows);
+        newestSlot = (newestSlot + 1) % shape.partitions;
         std::fill (sums.begin(), sums.end(), 0.0f);
     }
 
-    const auto slices = (int) ticksPerBlock;
-    accumulate (slice * shape.partitions / slices, (slice + 1) * shape.partitions / slices);
+    for (int channel = 0; channel < inputChannels; ++channel)
+        if (slice == (spread ? channel : 0))
+            takeInputBlock (channel, history[channel] + (ticks - 1 - slice) * PartitionLayout::tickSize);
 
-    if (slice != slices - 1)
-        return {};
+    if (slice < productTicks)
+    {
+        const auto older = shape.partitions - 1;
+        accumulate (1 + slice * older / productTicks, 1 + (slice + 1) * older / productTicks);
 
-    finishBlock();
-    const auto blockEnd = now - (std::int64_t) slice * PartitionLayout::tickSize;
-    return { true, blockEnd - shape.size + shape.firstTap };
+        if (slice == productTicks - 1)
+            accumulate (0, 1);
+    }
+
+    TickResult result { 0, 0, blockEnd - shape.size + shape.firstTap };
+
+    for (int channel = 0; channel < outputChannels; ++channel)
+    {
+        if (slice == (spread ? ticks - outputChannels + channel : ticks - 1))
+        {
+            finishBlock (channel);
+            result.endOutputChannel = channel + 1;
+        }
+        else if (result.endOutputChannel == 0)
+        {
+            result.firstOutputChannel = channel + 1;
+        }
+    }
+
+    return result;
 }
 
-void ConvolutionLevel::takeInputBlock (const float* const* windows) noexcept
+void ConvolutionLevel::takeInputBlock (int channel, const float* window) noexcept
 {
-    newestSlot = (newestSlot + 1) % shape.partitions;
+    std::copy (window, window + 2 * shape.size, transformBuffer.begin());
+    fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
 
-    for (int channel = 0; channel < inputChannels; ++channel)
-    {
-        std::copy (windows[channel], windows[channel] + 2 * shape.size, transformBuffer.begin());
-        fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
-
-        auto* spectrum = inputSpectrum (channel, 0);
-        splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, shape.size + 1);
-    }
+    auto* spectrum = inputSpectrum (channel, 0);
+    splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, shape.size + 1);
 }
 
 void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcept
@@ -145,27 +171,23 @@ void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcep
     }
 }
 
-void ConvolutionLevel::finishBlock() noexcept
+void ConvolutionLevel::finishBlock (int channel) noexcept
 {
     const auto size = shape.size;
+    const auto* sumRe = sums.data() + (size_t) (channel * spectrumStride());
+    const auto* sumIm = sumRe + bins;
 
-    for (int out = 0; out < outputChannels; ++out)
+    for (int b = 0; b <= size; ++b)
     {
-        const auto* sumRe = sums.data() + (size_t) (out * spectrumStride());
-        const auto* sumIm = sumRe + bins;
-
-        for (int b = 0; b <= size; ++b)
-        {
-            transformBuffer[(size_t) (2 * b)] = sumRe[b];
-            transformBuffer[(size_t) (2 * b + 1)] = sumIm[b];
-        }
-
-        fft.performRealOnlyInverseTransform (transformBuffer.data());
-
-        // Overlap-save: the second half of the circular result is the linear one.
-        std::copy (transformBuffer.begin() + size, transformBuffer.begin() + 2 * size,
-                   blockOutputs.begin() + (std::ptrdiff_t) (out * size));
+        transformBuffer[(size_t) (2 * b)] = sumRe[b];
+        transformBuffer[(size_t) (2 * b + 1)] = sumIm[b];
     }
+
+    fft.performRealOnlyInverseTransform (transformBuffer.data());
+
+    // Overlap-save: the second half of the circular result is the linear one.
+    std::copy (transformBuffer.begin() + size, transformBuffer.begin() + 2 * size,
+               blockOutputs.begin() + (std::ptrdiff_t) (channel * size));
 }
 
 } // namespace amp_dsp

@@ -12,10 +12,11 @@ namespace amp_dsp
 /** One level of a partitioned convolution: uniform partitions of one size, convolved by
     overlap-save through a delay line of input spectra.
 
-    A block of the level's size is taken in on the first tick of each block of ticks; its partial
-    products are summed slice by slice over the ticks of the block, and the sum goes back to the
-    time domain on the last tick, so the level's cost is spread over its block. Spectra are kept
-    with real and imaginary parts apart, which the multiply-add loops vectorise well.
+    A block of the level's size is taken in at the start of each block of ticks; its partial
+    products are summed slice by slice over the ticks of the block, and the sums go back to the
+    time domain by its end, so the level's cost is spread over its block, one transform a tick
+    where the block has ticks enough. Spectra are kept with real and imaginary parts apart, which
+    the multiply-add loops vectorise well.
 
     Everything is sized by the constructor and by resizeState (off the audio thread); runTick and
     reset neither allocate nor wait.
@@ -29,17 +30,22 @@ public:
     void resizeState (int inputChannels, int outputChannels);
     void reset() noexcept;
 
-    /** What the tick has done: `finished` when the block's result is in `getBlockOutput`. */
+    /** The output channels whose block result the tick finished (getBlockOutput), and the sample
+        at which that result begins. */
     struct TickResult
     {
-        bool finished = false;
+        int firstOutputChannel = 0;
+        int endOutputChannel = 0;
         std::int64_t firstOutputSample = 0;
     };
 
-    /** One tick ending at sample `now` (a multiple of the tick size): `windows` give, per input
-        channel, the 2 * size input samples that end at `now`. Output channel c convolves input
-        channel min(c, inputs - 1) with response channel min(c, responses - 1). */
-    TickResult runTick (std::int64_t tickIndex, std::int64_t now, const float* const* windows) noexcept;
+    /** How many input samples, ending at the current one, a tick may read. */
+    static int historyLength (const PartitionLevel& shape) noexcept;
+
+    /** One tick ending at sample `now` (a multiple of the tick size): `history` gives, per input
+        channel, the historyLength input samples that end at `now`. Output channel c convolves
+        input channel min(c, inputs - 1) with response channel min(c, responses - 1). */
+    TickResult runTick (std::int64_t tickIndex, std::int64_t now, const float* const* history) noexcept;
 
     /** The level's last finished block for one output channel: `size` samples. */
     const float* getBlockOutput (int outputChannel) const noexcept;
@@ -51,9 +57,9 @@ private:
     float* inputSpectrum (int channel, int age) noexcept;
     const float* responseSpectrum (int channel, int partition) const noexcept;
 
-    void takeInputBlock (const float* const* windows) noexcept;
+    void takeInputBlock (int channel, const float* window) noexcept;
     void accumulate (int firstPartition, int endPartition) noexcept;
-    void finishBlock() noexcept;
+    void finishBlock (int channel) noexcept;
 
     PartitionLevel shape;
     int bins = 0; // size + 1 rounded up to a multiple of four; the padding stays zero

@@ -7,7 +7,8 @@ namespace amp_dsp
 
 /** One size of partition in a partitioned convolution: `partitions` pieces of the response, each
     `size` taps long, starting at tap `firstTap`. `phaseTicks` shifts the level's block grid by
-    whole ticks, so that the transforms of different levels fall on different ticks. */
+    whole ticks, so that the transforms of convolvers running side by side fall on different
+    ticks. */
 struct PartitionLevel
 {
     int size = 0;
@@ -31,7 +32,8 @@ struct PartitionLayout
     int responseLength = 0;
     std::vector<PartitionLevel> levels;
 
-    static PartitionLayout forLength (int responseLength);
+    /** Convolvers that run side by side get staggers 0 and 1. */
+    static PartitionLayout forLength (int responseLength, int stagger = 0);
 
     /** The farthest ahead of the current sample that a level writes its output. */
     int outputReach() const noexcept;

@@ -30,10 +30,10 @@ namespace
     }
 }
 
-void PartitionedConvolver::setResponse (const juce::AudioBuffer<float>& response, int inputs)
+void PartitionedConvolver::setResponse (const juce::AudioBuffer<float>& response, int inputs, int stagger)
 {
     const auto length = response.getNumChannels() > 0 ? response.getNumSamples() : 0;
-    layout = PartitionLayout::forLength (length);
+    layout = PartitionLayout::forLength (length, stagger);
     responseChannels = length > 0 ? juce::jmin (2, response.getNumChannels()) : 0;
 
     headTaps.assign ((size_t) (juce::jmax (1, responseChannels) * tickSize), 0.0f);
@@ -59,15 +59,15 @@ void PartitionedConvolver::setInputChannels (int inputs)
     inputChannels = inputs;
     outputChannels = juce::jmax (inputChannels, responseChannels);
 
-    auto longestWindow = 2 * tickSize;
+    auto longestHistory = 2 * tickSize;
     for (const auto& shape : layout.levels)
-        longestWindow = juce::jmax (longestWindow, 2 * shape.size);
+        longestHistory = juce::jmax (longestHistory, ConvolutionLevel::historyLength (shape));
 
-    inputRingLength = powerOfTwoAtLeast (longestWindow);
+    inputRingLength = powerOfTwoAtLeast (longestHistory);
     inputRings.assign ((size_t) (inputChannels * 2 * inputRingLength), 0.0f);
     outputRingLength = powerOfTwoAtLeast (layout.outputReach() + tickSize);
     outputRings.assign ((size_t) (outputChannels * outputRingLength), 0.0f);
-    windows.assign ((size_t) inputChannels, nullptr);
+    histories.assign ((size_t) inputChannels, nullptr);
 
     for (auto& level : levels)
         level.resizeState (inputChannels, outputChannels);
@@ -145,15 +145,14 @@ void PartitionedConvolver::runTick() noexcept
 
     for (auto& level : levels)
     {
-        const auto windowLength = 2 * level.getShape().size;
+        const auto historyLength = ConvolutionLevel::historyLength (level.getShape());
         for (int channel = 0; channel < inputChannels; ++channel)
-            windows[(size_t) channel] = inputAt (channel, samplesDone - windowLength);
+            histories[(size_t) channel] = inputAt (channel, samplesDone - historyLength);
 
-        const auto result = level.runTick (tickIndex, samplesDone, windows.data());
+        const auto result = level.runTick (tickIndex, samplesDone, histories.data());
 
-        if (result.finished)
-            for (int channel = 0; channel < outputChannels; ++channel)
-                addToOutputRing (channel, result.firstOutputSample, level.getBlockOutput (channel), level.getShape().size);
+        for (int channel = result.firstOutputChannel; channel < result.endOutputChannel; ++channel)
+            addToOutputRing (channel, result.firstOutputSample, level.getBlockOutput (channel), level.getShape().size);
     }
 }
 

@@ -28,8 +28,10 @@ namespace amp_dsp
 class PartitionedConvolver
 {
 public:
-    /** The response's first two channels are used; an empty response convolves to silence. */
-    void setResponse (const juce::AudioBuffer<float>& response, int inputChannels);
+    /** The response's first two channels are used; an empty response convolves to silence.
+        Two convolvers that run side by side with staggers 0 and 1 spread their transforms over
+        different ticks. */
+    void setResponse (const juce::AudioBuffer<float>& response, int inputChannels, int stagger = 0);
     /** Keeps the response and sizes the state for another number of inputs (1 or 2). */
     void setInputChannels (int inputChannels);
     void reset() noexcept;
@@ -67,7 +69,7 @@ private:
     // What the levels have computed ahead of the current sample, summed per output channel.
     int outputRingLength = 0;
     std::vector<float> outputRings; // [channel][outputRingLength]
-    std::vector<const float*> windows;
+    std::vector<const float*> histories;
 
     std::int64_t samplesDone = 0;
     int tickFill = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace amp_dsp::wdf
 {
@@ -47,45 +48,32 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double process (double x) noexcept
+    double process (double x) noexcept { return bandLimit (saturate (x)); }
+
+    /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
+        may be in). Without feedback nothing of a sample's band-limiting reaches the next sample:
+        each step then saturates one sample and band-limits the one before, so that the filters
+        fill the time the processor would otherwise spend waiting on the saturation's chain. */
+    void process (const double* in, double* out, size_t numSamples) noexcept
     {
-        if (! std::isfinite (x))
-            x = 0.0;
+        if (numSamples == 0)
+            return;
 
-        // The supply as the previous sample's envelope left it.
-        supplyFactor = std::clamp (1.0 - params.sagDepth * sagEnvelope, 0.55, 1.0);
+        if (! kit::exactlyEqual (params.feedbackAmount, 0.0))
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+                out[i] = process (in[i]);
+            return;
+        }
 
-        const double fb = feedbackHighPass.process (previousOutput);
-        const double feedback = params.feedbackAmount;
-        // The reciprocals depend on the previous sample only, so their divisions overlap the
-        // work that brings x, instead of following it.
-        const double inverseSupply = 1.0 / std::max (supplyFactor, 0.45);
-        const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
-        double drive = (1.0 + 0.65 * feedback) * params.drive * x;
-
-        // Without feedback the term is a signed zero: skipping it keeps the output filters out of
-        // the chain that runs from one sample to the next.
-        if (! kit::exactlyEqual (feedback, 0.0))
-            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
-
-        const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
-        const double absQ = std::abs (q);
-        input().setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
-        // The pair sits across the grid resistor, so its voltage is the grid voltage.
-        const double gridVoltage = diodePair.evaluate();
-
-        const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
-                                 * supplyFactor * params.headroom;
-        const double y = outputLowPass.process (outputHighPass.process (saturated));
-
-        const double z = std::min (1.15 * std::abs (saturated), 1.5);
-        const double coefficient = z > sagEnvelope ? attack : release;
-        sagEnvelope = (1.0 - coefficient) * z + coefficient * sagEnvelope;
-
-        previousOutput = std::clamp (y, -3.0, 3.0);
-
-        const double out = params.outputGain * dcHighPass.process (y);
-        return std::isfinite (out) ? out : 0.0;
+        double previous = saturate (in[0]);
+        for (size_t i = 1; i < numSamples; ++i)
+        {
+            const double saturated = saturate (in[i]);
+            out[i - 1] = bandLimit (previous);
+            previous = saturated;
+        }
+        out[numSamples - 1] = bandLimit (previous);
     }
 
     /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
@@ -100,6 +88,57 @@ public:
 
 private:
     void updateCoefficients() noexcept;
+
+    /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample. */
+    double saturate (double x) noexcept
+    {
+        if (! std::isfinite (x))
+            x = 0.0;
+
+        // The supply as the previous sample's envelope left it.
+        supplyFactor = std::clamp (1.0 - params.sagDepth * sagEnvelope, 0.55, 1.0);
+
+        const double feedback = params.feedbackAmount;
+        // The reciprocals depend on the previous sample only, so their divisions overlap the
+        // work that brings x, instead of following it.
+        const double inverseSupply = 1.0 / std::max (supplyFactor, 0.45);
+        const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
+        double drive = (1.0 + 0.65 * feedback) * params.drive * x;
+
+        // Without feedback the term is a signed zero and the feedback filter's output goes
+        // nowhere: neither runs then. Skipping the term keeps the output filters out of the chain
+        // that runs from one sample to the next, and skipping the filter leaves the processor
+        // that much more room beside the chain.
+        if (! kit::exactlyEqual (feedback, 0.0))
+        {
+            const double fb = feedbackHighPass.process (previousOutput);
+            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
+        }
+
+        const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
+        const double absQ = std::abs (q);
+        input().setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
+        // The pair sits across the grid resistor, so its voltage is the grid voltage.
+        const double gridVoltage = diodePair.evaluate();
+
+        const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
+                                 * supplyFactor * params.headroom;
+
+        const double z = std::min (1.15 * std::abs (saturated), 1.5);
+        const double coefficient = z > sagEnvelope ? attack : release;
+        sagEnvelope = (1.0 - coefficient) * z + coefficient * sagEnvelope;
+        return saturated;
+    }
+
+    /** The output filters, the feedback's source and the final gain for a saturated sample. */
+    double bandLimit (double saturated) noexcept
+    {
+        const double y = outputLowPass.process (outputHighPass.process (saturated));
+        previousOutput = std::clamp (y, -3.0, 3.0);
+
+        const double out = params.outputGain * dcHighPass.process (y);
+        return std::isfinite (out) ? out : 0.0;
+    }
 
     using Input = kit::ResistiveVoltageSource<double>;
     using Capacitor = kit::Capacitor<double>;

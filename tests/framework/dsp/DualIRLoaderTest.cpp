@@ -15,6 +15,7 @@
 namespace
 {
 using amp_dsp::DualIRLoader;
+using Notice = amp_dsp::DualIRLoader::Notice;
 using test_support::TestWavFiles;
 
 // Generous: the sanitizer build runs the worker many times slower.
@@ -540,17 +541,203 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
         settle (loader);
 
+        // The worker all loaders share is kept busy converting another loader's long file, so
+        // that it cannot read this one before it is gone.
+        std::unique_ptr<DualIRLoader> busy;
+        if (c.deleteAfterChoosing)
+        {
+            ASSERT_TRUE (TestWavFiles::write (temp.file ("long.wav"), noise (2, 2 * 8000, 16), 8000.0, 32));
+            busy = std::make_unique<DualIRLoader>();
+            prepare (*busy, 192000.0);
+            busy->loadFile (DualIRLoader::A, temp.file ("long.wav"));
+            ASSERT_FALSE (busy->waitUntilLoaded (200)) << "the worker is converting";
+        }
+
         loader.loadFile (DualIRLoader::A, bad);
         if (c.deleteAfterChoosing)
+        {
             bad.deleteFile();
+            busy.reset();
+        }
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
 
         const juce::AudioBuffer<float> none;
         const auto response = render (loader, impulse (2, 4096));
         EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (1), 0.0, none), 1.0e-5);
-        EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "bad.wav");
-        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), bad.getFullPathName());
+        EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "Test One") << "the name of what plays";
+        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), "") << "a file that cannot be read is not kept";
+
+        const auto status = loader.getStatus (DualIRLoader::A);
+        EXPECT_EQ (status.notice, c.deleteAfterChoosing ? Notice::fileMissing : Notice::fileUnreadable);
+        EXPECT_EQ (status.noticeFileName, "bad.wav");
+        EXPECT_FALSE (status.loadingFile);
     }
+}
+
+TEST (DualIRLoader, AFileThatCannotBeReadKeepsTheUserFileBeforeItUntilTheNextLoadOrStockChoice)
+{
+    TempFolder temp;
+    const auto first = temp.file ("first.wav"), second = temp.file ("second.wav"), broken = temp.file ("Broken.wav");
+    ASSERT_TRUE (TestWavFiles::write (first, responseOf (0), 48000.0, 32));
+    ASSERT_TRUE (TestWavFiles::write (second, responseOf (2), 48000.0, 32));
+    broken.replaceWithText ("not audio");
+
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 1);
+    prepare (loader, 48000.0);
+    loader.loadFile (DualIRLoader::A, first);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    const auto played = loader.getFileAudio (DualIRLoader::A);
+    ASSERT_NE (played, nullptr);
+
+    loader.loadFile (DualIRLoader::A, broken);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    settle (loader);
+
+    const juce::AudioBuffer<float> none;
+    EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, responseOf (0), 0.0, none), 1.0e-5);
+    EXPECT_EQ (loader.getFilePath (DualIRLoader::A), first.getFullPathName());
+    EXPECT_EQ (loader.getFileAudio (DualIRLoader::A), played);
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).sourceName, "first.wav");
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::fileUnreadable);
+
+    loader.loadFile (DualIRLoader::A, second);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::none) << "a successful load";
+    EXPECT_EQ (loader.getFilePath (DualIRLoader::A), second.getFullPathName());
+
+    loader.loadFile (DualIRLoader::A, broken);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    loader.setStock (DualIRLoader::A, 2);
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::none) << "a stock choice, at once";
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "Test Two");
+}
+
+TEST (DualIRLoader, RestoredFilesPlayTheFileTheSavedAudioOrTheStockCabinet)
+{
+    enum class OnDisk { missing, asSaved, changed, unreadable };
+    enum class Plays { file, savedAudio, stock };
+    struct Case
+    {
+        const char* name;
+        OnDisk onDisk;
+        bool withSavedAudio;
+        Plays plays;
+        Notice notice;
+        const char* pathOverride = nullptr;
+    };
+
+    const Case cases[] {
+        { "a readable file", OnDisk::changed, false, Plays::file, Notice::none },
+        { "the file as it was saved", OnDisk::asSaved, true, Plays::savedAudio, Notice::none },
+        { "a file changed since it was saved", OnDisk::changed, true, Plays::savedAudio, Notice::sessionCopy },
+        { "a missing file with its saved audio", OnDisk::missing, true, Plays::savedAudio, Notice::sessionCopy },
+        { "an unreadable file with its saved audio", OnDisk::unreadable, true, Plays::savedAudio, Notice::sessionCopy },
+        { "a path from another system with its saved audio", OnDisk::missing, true, Plays::savedAudio, Notice::sessionCopy, "C:\\IRs\\cab.wav" },
+        { "a missing file", OnDisk::missing, false, Plays::stock, Notice::fileMissing },
+        { "an unreadable file", OnDisk::unreadable, false, Plays::stock, Notice::fileUnreadable },
+    };
+
+    const auto fileResponse = makeResponse (21, 40.0, 300);
+    auto saved = std::make_shared<amp_dsp::ImpulseAudio>();
+    saved->samples = makeResponse (22, 60.0, 400);
+    saved->sampleRate = 48000.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TempFolder temp;
+        const auto file = temp.file ("cab.wav");
+        const juce::String path = c.pathOverride != nullptr ? juce::String (c.pathOverride) : file.getFullPathName();
+
+        if (c.onDisk == OnDisk::asSaved)
+            ASSERT_TRUE (TestWavFiles::write (file, saved->samples, 48000.0, 32));
+        else if (c.onDisk == OnDisk::changed)
+            ASSERT_TRUE (TestWavFiles::write (file, fileResponse, 48000.0, 32));
+        else if (c.onDisk == OnDisk::unreadable)
+            file.replaceWithText ("not audio");
+
+        DualIRLoader loader (testStockImpulse);
+        loader.restoreFile (DualIRLoader::A, path, c.withSavedAudio ? saved : nullptr, 1);
+        if (c.plays == Plays::stock && c.onDisk == OnDisk::missing)
+        {
+            EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::fileMissing) << "said before anything is read";
+        }
+
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+
+        const auto& expected = c.plays == Plays::file ? fileResponse : (c.plays == Plays::savedAudio ? saved->samples : responseOf (1));
+        const juce::AudioBuffer<float> none;
+        EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, expected, 0.0, none), 1.0e-5);
+
+        const auto status = loader.getStatus (DualIRLoader::A);
+        EXPECT_EQ (status.notice, c.notice);
+        EXPECT_EQ (status.sourceName, c.plays == Plays::stock ? juce::String ("Test One") : juce::String ("cab.wav"));
+        EXPECT_EQ (status.noticeFileName, c.notice == Notice::none ? juce::String() : juce::String ("cab.wav"));
+        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), path) << "the path is kept whatever became of the file";
+
+        const auto kept = loader.getFileAudio (DualIRLoader::A);
+        switch (c.plays)
+        {
+            case Plays::stock:      EXPECT_EQ (kept, nullptr); break;
+            case Plays::savedAudio: EXPECT_EQ (kept, saved); break;
+            case Plays::file:
+                ASSERT_NE (kept, nullptr);
+                EXPECT_TRUE (kept->isIdenticalTo ({ fileResponse, 48000.0 })) << "the file's audio as read";
+                break;
+        }
+    }
+}
+
+TEST (DualIRLoader, AUserFileGoneBeforeARateChangeReloadsFromTheAudioRead)
+{
+    TempFolder temp;
+    const auto file = temp.file ("cab.wav");
+    ASSERT_TRUE (TestWavFiles::write (file, responseOf (2), 48000.0, 32));
+
+    DualIRLoader loader (testStockImpulse);
+    loader.loadFile (DualIRLoader::A, file);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    const auto read = loader.getFileAudio (DualIRLoader::A);
+    ASSERT_NE (read, nullptr);
+    file.deleteFile();
+
+    prepare (loader, 44100.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::sessionCopy);
+    EXPECT_EQ (loader.getFilePath (DualIRLoader::A), file.getFullPathName());
+
+    DualIRLoader fresh (testStockImpulse);
+    ASSERT_TRUE (TestWavFiles::write (temp.file ("again.wav"), responseOf (2), 48000.0, 32));
+    fresh.loadFile (DualIRLoader::A, temp.file ("again.wav"));
+    prepare (fresh, 44100.0);
+    ASSERT_TRUE (fresh.waitUntilLoaded (loadTimeoutMs));
+
+    const auto reloaded = render (loader, impulse (2, 4096));
+    const auto reference = render (fresh, impulse (2, 4096));
+    for (int n = 0; n < 4096; ++n)
+        ASSERT_EQ (reloaded.getSample (0, n), reference.getSample (0, n)) << n;
+}
+
+TEST (DualIRLoader, AMissingRestoredFileThatIsBackPlaysAtTheNextRateChange)
+{
+    TempFolder temp;
+    const auto file = temp.file ("cab.wav");
+
+    DualIRLoader loader (testStockImpulse);
+    loader.restoreFile (DualIRLoader::A, file.getFullPathName(), nullptr, 1);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::fileMissing);
+
+    ASSERT_TRUE (TestWavFiles::write (file, responseOf (2), 48000.0, 32));
+    prepare (loader, 96000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    EXPECT_EQ (loader.getStatus (DualIRLoader::A).notice, Notice::none);
+    EXPECT_EQ (loader.getSourceName (DualIRLoader::A), "cab.wav");
+    EXPECT_NE (loader.getFileAudio (DualIRLoader::A), nullptr);
 }
 
 TEST (DualIRLoader, PathsThatAreNoFilesChangeNothing)
@@ -636,6 +823,28 @@ TEST (DualIRLoader, StopsPromptlyWhileALoadWaitsForACrossfadeOrConverts)
     }
 }
 
+TEST (DualIRLoader, ALoadHeldBackByACrossfadeGoesInOnceTheFadeIsOver)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    settle (loader);
+    loader.setStock (DualIRLoader::A, 1);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    render (loader, silence (2, 256)); // the fade to Test One has begun
+
+    loader.setStock (DualIRLoader::A, 2);
+    EXPECT_FALSE (loader.waitUntilLoaded (100)) << "the spare still fades in";
+
+    settle (loader); // the fade ends; the worker's next try installs Test Two
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    settle (loader);
+    const juce::AudioBuffer<float> none;
+    const auto response = render (loader, impulse (2, 4096));
+    EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (2), 0.0, none), 1.0e-5);
+}
+
 TEST (DualIRLoader, LoadsWhileAnotherThreadProcesses)
 {
     TempFolder temp;
@@ -672,11 +881,13 @@ TEST (DualIRLoader, LoadsWhileAnotherThreadProcesses)
     {
         if (i % 4 == 3)
             loader.loadFile (DualIRLoader::A, file);
+        else if (i % 8 == 1)
+            loader.restoreFile (DualIRLoader::A, file.getFullPathName(), loader.getFileAudio (DualIRLoader::A), i % 3);
         else
             loader.setStock (DualIRLoader::A, i % 3);
         loader.setStock (DualIRLoader::B, (i + 1) % 3);
         juce::ignoreUnused (loader.getSourceName (DualIRLoader::A), loader.getFilePath (DualIRLoader::B),
-                            loader.getIrSampleRate (DualIRLoader::A));
+                            loader.getIrSampleRate (DualIRLoader::A), loader.getStatus (DualIRLoader::B));
         std::this_thread::sleep_for (std::chrono::milliseconds (i % 5));
     }
     loader.setStock (DualIRLoader::A, 2);

@@ -1,11 +1,14 @@
 #include "framework/editor/AmpEditorBase.h"
 #include "tests/support/ColourMatch.h"
 #include "tests/support/EditorProbe.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TestAmpProcessor.h"
 #include "tests/support/TestWavFiles.h"
 #include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -13,6 +16,8 @@ using test_support::ColourMatch;
 using test_support::EditorProbe;
 
 using Rect = juce::Rectangle<int>;
+
+constexpr int loadTimeoutMs = 60000;
 
 amp_ui::AmpTheme testTheme()
 {
@@ -26,13 +31,14 @@ class AmpEditorBaseTest : public ::testing::Test
 protected:
     std::unique_ptr<amp_ui::AmpEditorBase> makeEditor (const std::vector<amp_ui::AmpKnobSpec>& specs)
     {
-        return std::make_unique<amp_ui::AmpEditorBase> (processor, "TITLE", "Subtitle", testTheme(), specs);
+        return std::make_unique<amp_ui::AmpEditorBase> (processor, "TITLE", "Subtitle", testTheme(), specs, chooserSettings.getFile());
     }
 
     float parameterValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
     void setParameter (const char* id, float plainValue) { test_support::setPlainValue (processor, id, plainValue); }
 
+    const juce::TemporaryFile chooserSettings { ".settings" };
     test_support::TestAmpProcessor processor;
 };
 
@@ -281,6 +287,57 @@ TEST_F (AmpEditorBaseTest, SagMeterBarGrowsFromTheLeftAndFillsAt4Point5Decibels)
     }
 }
 
+/** Stands in for the window: it sees every area the editor asks to repaint. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate (const Rect& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    bool asked (Rect area) const { return std::find (areas.begin(), areas.end(), area) != areas.end(); }
+
+    std::vector<Rect> areas;
+};
+
+TEST_F (AmpEditorBaseTest, TimerRepaintsTheMeterOnlyWhenItMovedFromWhatTheScreenShows)
+{
+    const auto editor = makeEditor ({});
+    const EditorProbe probe (*editor);
+    juce::Component window;
+    auto* repaints = new RepaintRecorder;
+    window.setCachedComponentImage (repaints);
+    window.setBounds (editor->getBounds());
+    window.addAndMakeVisible (*editor);
+    window.setVisible (true);
+    const Rect meter (500, 20, 140, 26);
+
+    const auto tick = [&]
+    {
+        repaints->areas.clear();
+        editor->timerCallback();
+        return repaints->asked (meter);
+    };
+
+    processor.engineMeter.store (-1.0f);
+    EXPECT_TRUE (tick()) << "nothing shown yet";
+    probe.render();
+    EXPECT_FALSE (tick()) << "the screen shows this value";
+
+    processor.engineMeter.store (-2.0f);
+    EXPECT_TRUE (tick());
+    editor->createComponentSnapshot (Rect (100, 300, 60, 60));
+    EXPECT_TRUE (tick()) << "a paint that leaves the meter out does not show its value";
+    probe.render();
+    EXPECT_FALSE (tick());
+
+    window.removeChildComponent (editor.get());
+}
+
 TEST_F (AmpEditorBaseTest, PanelsAndHeaderArePaintedInTheirColours)
 {
     const auto theme = testTheme();
@@ -338,6 +395,17 @@ protected:
 
     void TearDown() override { folder.deleteRecursively(); }
 
+    void play()
+    {
+        processor.prepareToPlay (48000.0, 512);
+        ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
+    }
+
+    juce::ComboBox& stockBox (amp_dsp::DualIRLoader::Slot slot) const
+    {
+        return *EditorProbe (*editor).all<juce::ComboBox>()[slot == amp_dsp::DualIRLoader::A ? 2 : 3];
+    }
+
     juce::StringArray statusLines() const
     {
         const auto labels = EditorProbe (*editor).all<juce::Label>();
@@ -362,7 +430,91 @@ TEST_F (AmpEditorCabinetTest, ChosenWavFileGoesToItsSlotAndShowsInItsStatusLine)
     editor->timerCallback();
 
     EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), "Closet 2x12.wav");
+    EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: loading Closet 2x12.wav..." }))
+        << "not shown as loaded before it is read";
+
+    play();
+    editor->timerCallback();
     EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: Closet 2x12.wav (48000 Hz)" }));
+}
+
+TEST_F (AmpEditorCabinetTest, AFileThatCannotBeReadIsSaidInItsStatusLine)
+{
+    const auto broken = folder.getChildFile ("Broken.wav");
+    broken.replaceWithText ("This is a text file with a .wav name.");
+    play();
+
+    editor->handleChosenFile (amp_dsp::DualIRLoader::B, broken);
+    ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
+    editor->timerCallback();
+
+    EXPECT_EQ (statusLines()[1], "IR B: cannot read Broken.wav (1x12 Open Ceramic plays)");
+    EXPECT_EQ (stockBox (amp_dsp::DualIRLoader::B).getText(), "1x12 Open Ceramic") << "the stock cabinet plays on";
+}
+
+TEST_F (AmpEditorCabinetTest, StockBoxReadsUserFileWhileAFilePlaysAndAnyPickLoadsItsCabinet)
+{
+    play();
+    auto& box = stockBox (amp_dsp::DualIRLoader::B);
+    EXPECT_EQ (box.getTextWhenNothingSelected(), "User file");
+
+    for (const auto pickedId : { 1, 3 })  // the cabinet selected before the file, then another
+    {
+        SCOPED_TRACE (pickedId);
+        editor->handleChosenFile (amp_dsp::DualIRLoader::B, wav);
+        ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
+        editor->timerCallback();
+        EXPECT_EQ (box.getSelectedId(), 0) << "no stock cabinet is selected while the file plays";
+
+        box.setSelectedId (pickedId, juce::sendNotificationSync);  // what a pick in the box's menu does
+        EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::B), "");
+        EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), box.getItemText (pickedId - 1));
+        EXPECT_EQ (parameterValue ("ir_b_stock"), (float) (pickedId - 1));
+
+        editor->timerCallback();
+        EXPECT_EQ (box.getSelectedId(), pickedId);
+    }
+}
+
+TEST_F (AmpEditorCabinetTest, AStateRestoredFromAnotherThreadKeepsItsFileWhenTheBoxCatchesUp)
+{
+    // The box follows a stock parameter's change on the message thread later; that must not count
+    // as a user's pick that replaces the file the state restored.
+    play();
+    editor->handleChosenFile (amp_dsp::DualIRLoader::A, wav);
+    ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
+    editor->timerCallback();
+
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<QUELLORN_STATE irAPath=\"" + wav.getFullPathName() + "\">"
+                                                             "<PARAM id=\"ir_a_stock\" value=\"2\"/></QUELLORN_STATE>"), state);
+    std::thread host ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); });
+    host.join();
+    test_support::dispatchPendingMessages();
+
+    EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A), wav.getFullPathName());
+    editor->timerCallback();
+    EXPECT_EQ (stockBox (amp_dsp::DualIRLoader::A).getSelectedId(), 0);
+}
+
+TEST_F (AmpEditorCabinetTest, ChooserOpensInTheFolderOfTheLastResponseChosenInEveryEditor)
+{
+    EXPECT_EQ (editor->chooserStartFolder(), juce::File()) << "nothing chosen yet";
+
+    const auto otherFolder = folder.getChildFile ("more IRs");
+    ASSERT_TRUE (otherFolder.createDirectory());
+    const auto other = otherFolder.getChildFile ("4x12.wav");
+    ASSERT_TRUE (wav.copyFileTo (other));
+
+    editor->handleChosenFile (amp_dsp::DualIRLoader::A, other);
+    editor->handleChosenFile (amp_dsp::DualIRLoader::B, juce::File());  // a cancelled chooser
+    EXPECT_EQ (editor->chooserStartFolder(), otherFolder);
+
+    editor.reset();
+    EXPECT_EQ (makeEditor ({})->chooserStartFolder(), otherFolder) << "a later session";
+
+    ASSERT_TRUE (otherFolder.deleteRecursively());
+    EXPECT_EQ (makeEditor ({})->chooserStartFolder(), juce::File()) << "a folder that is gone";
 }
 
 TEST_F (AmpEditorCabinetTest, CancelledChooserFolderOrMissingFileChangesNothing)

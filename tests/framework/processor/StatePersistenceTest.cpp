@@ -148,23 +148,34 @@ TEST (StatePersistence, UnusablePathsFallBackToTheRestoredStockCabinet)
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
     const auto missing = folder.getChildFile ("ostravel-no-such-ir.wav");
 
-    struct Case { const char* name; juce::String attributes; };
+    // A path that names no file now is kept, so that the session finds the file once it is back.
+    struct Case { const char* name; juce::String pathA, pathB; };
     const Case cases[] {
-        { "no path attributes", "" },
-        { "empty path", "irAPath=\"\" irBPath=\"\"" },
-        { "a folder and a missing file", "irAPath=\"" + folder.getFullPathName() + "\" irBPath=\"" + missing.getFullPathName() + "\"" },
-        { "relative paths", "irAPath=\"../../etc/passwd\" irBPath=\"cab.wav\"" },
+        { "no path attributes", {}, {} },
+        { "empty path", "", "" },
+        { "a folder and a missing file", folder.getFullPathName(), missing.getFullPathName() },
+        { "relative paths", "../../etc/passwd", "cab.wav" },
     };
 
     for (const auto& c : cases)
     {
+        const auto attribute = [] (const char* name, const juce::String& path)
+        {
+            return path.isEmpty() ? juce::String() : juce::String (name) + "=\"" + path + "\" ";
+        };
+
         TestAmpProcessor processor;
-        restore (processor, blockFromXml ("<QUELLORN_STATE " + c.attributes + ">"
+        restore (processor, blockFromXml ("<QUELLORN_STATE " + attribute ("irAPath", c.pathA) + attribute ("irBPath", c.pathB) + ">"
                                           "<PARAM id=\"ir_a_stock\" value=\"2\"/><PARAM id=\"ir_b_stock\" value=\"1\"/>"
                                           "</QUELLORN_STATE>"));
-        EXPECT_EQ (processor.getIrLoader().getSourceName (Slot::A), "4x12 Closed Heavy") << c.name;
-        EXPECT_EQ (processor.getIrLoader().getSourceName (Slot::B), "1x12 Open Alnico") << c.name;
-        EXPECT_EQ (processor.getIrLoader().getFilePath (Slot::A), "") << c.name;
+        auto& loader = processor.getIrLoader();
+        EXPECT_EQ (loader.getSourceName (Slot::A), "4x12 Closed Heavy") << c.name;
+        EXPECT_EQ (loader.getSourceName (Slot::B), "1x12 Open Alnico") << c.name;
+        EXPECT_EQ (loader.getFilePath (Slot::A), c.pathA) << c.name;
+        EXPECT_EQ (loader.getFilePath (Slot::B), c.pathB) << c.name;
+
+        const auto expectedNotice = c.pathA.isEmpty() ? amp_dsp::DualIRLoader::Notice::none : amp_dsp::DualIRLoader::Notice::fileMissing;
+        EXPECT_EQ (loader.getStatus (Slot::A).notice, expectedNotice) << c.name;
     }
 }
 

@@ -5,7 +5,8 @@
 namespace
 {
 
-// Replays the fuzzer's seeds and every input it ever found troublesome.
+// Replays the fuzzer's seeds and every input it ever found troublesome, then, as the fuzzer does,
+// saves and restores what the processor made of each.
 TEST (StateRegression, StoredFuzzInputsRestoreWithoutHarm)
 {
     const juce::File fuzzFolder (OSTRAVEL_SOURCE_DIR "/tests/fuzz");
@@ -22,6 +23,10 @@ TEST (StateRegression, StoredFuzzInputsRestoreWithoutHarm)
         juce::MemoryBlock block;
         ASSERT_TRUE (input.loadFileAsData (block));
         processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
 
         for (auto* parameter : processor.getParameters())
             EXPECT_TRUE (std::isfinite (parameter->getValue())) << input.getFileName();

@@ -1,5 +1,7 @@
 #include "framework/processor/XmlTextGuard.h"
 
+#include "framework/processor/EmbeddedImpulse.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,28 @@ TEST (XmlTextGuard, AcceptsWhatAStateWriterProduces)
                                 "</QUELLORN_STATE>";
     EXPECT_TRUE (safe (written));
     EXPECT_TRUE (safe (written + std::string (1, '\0') + "\x01 anything after the end"));
+}
+
+TEST (XmlTextGuard, AcceptsAStateCarryingImpulseResponseAudio)
+{
+    amp_dsp::ImpulseAudio audio;
+    audio.samples.setSize (2, 96000);
+    audio.sampleRate = 48000.0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 96000; ++i)
+            audio.samples.setSample (c, i, std::sin ((float) i * 0.37f + (float) c) * std::exp ((float) -i / 8000.0f));
+
+    juce::ValueTree state ("QUELLORN_STATE");
+    state.setProperty ("irAPath", "/home/me/IRs/room.wav", nullptr);
+    state.appendChild (amp_ui::EmbeddedImpulse::encode ("A", audio), nullptr);
+    EXPECT_TRUE (safe (state.toXmlString (juce::XmlElement::TextFormat().singleLine()).toStdString()));
+}
+
+TEST (XmlTextGuard, RefusesTextLongerThanAnyState)
+{
+    const std::string longest (amp_ui::XmlTextGuard::maximumTextBytes - 20, 'A');
+    EXPECT_TRUE (safe ("<A b=\"" + longest + "\"/>"));
+    EXPECT_FALSE (safe ("<A b=\"" + longest + longest.substr (0, 40) + "\"/>"));
 }
 
 TEST (XmlTextGuard, RefusesWhatTheParserCannotSurvive)

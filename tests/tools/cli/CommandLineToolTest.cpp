@@ -1,26 +1,15 @@
-#include "tools/cli/CommandLineTool.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TestWavFiles.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace
 {
+using test_support::runCli;
 using test_support::TestWavFiles;
-
-struct CliResult
-{
-    int exitCode;
-    std::string out, err;
-};
-
-CliResult runCli (const juce::StringArray& arguments)
-{
-    std::ostringstream out, err;
-    const auto code = ostravel_cli::runCommandLine (arguments, out, err);
-    return { code, out.str(), err.str() };
-}
 
 juce::AudioBuffer<float> sine (int channels, int samples, double rate, float amplitude = 0.3f)
 {
@@ -169,12 +158,22 @@ TEST_F (CommandLineToolTest, RejectsStateFilesAndImpulsesThatAreNotWhatTheyClaim
     const auto notState = folder.getChildFile ("notes.txt");
     notState.replaceWithText ("just some notes");
 
+    // A sound header that claims a second of samples, and 300 bytes of them.
+    const auto cutOff = folder.getChildFile ("cut off.wav");
+    ASSERT_TRUE (TestWavFiles::write (cutOff, sine (1, 48000, 48000.0), 48000.0, 16));
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (cutOff.loadFileAsData (whole));
+    ASSERT_TRUE (cutOff.replaceWithData (whole.getData(), 344));
+
     struct BadCase { juce::StringArray arguments; const char* message; };
     const BadCase cases[] {
         { { "render", in(), out(), "--state", notState.getFullPathName() }, "is not an Ostravel state file" },
         { { "render", in(), out(), "--state", folder.getChildFile ("gone.state").getFullPathName() }, "cannot read state file" },
         { { "render", in(), out(), "--ir-a", notState.getFullPathName() }, "not a readable WAV file" },
         { { "render", in(), out(), "--ir-b", folder.getChildFile ("gone.wav").getFullPathName() }, "no such file" },
+        { { "render", in(), out(), "--ir-b", cutOff.getFullPathName() }, "not a readable WAV file" },
+        { { "render", in(), out(), "--ir-a", cutOff.getFullPathName(), "--save-state", folder.getChildFile ("s").getFullPathName() },
+          "not a readable WAV file" },
         { { "render", in(), out(), "--tail", "-1" }, "--tail expects" },
         { { "state", notState.getFullPathName() }, "is not an Ostravel state file" },
         { { "state" }, "state expects one FILE" },
@@ -187,7 +186,68 @@ TEST_F (CommandLineToolTest, RejectsStateFilesAndImpulsesThatAreNotWhatTheyClaim
         EXPECT_NE (result.exitCode, 0);
         EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
         EXPECT_FALSE (output.exists());
+        EXPECT_FALSE (folder.getChildFile ("s").exists()) << "no state saved";
     }
+}
+
+TEST_F (CommandLineToolTest, ASessionRendersTheSameAfterItsImpulseFileMovedAndSaysSo)
+{
+    const auto cab = folder.getChildFile ("cab.wav");
+    ASSERT_TRUE (TestWavFiles::write (cab, sine (1, 300, 48000.0, 0.9f), 48000.0, 24));
+    const auto state = folder.getChildFile ("session.ostravel");
+    auto result = runCli ({ "render", in(), out(), "--ir-b", cab.getFullPathName(), "--set", "ir_blend=1",
+                            "--save-state", state.getFullPathName(), "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto first = TestWavFiles::read (output);
+
+    result = runCli ({ "state", state.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.out.find ("irAPath\t(stock cabinet)\nirAAudio\tnone\n"), std::string::npos) << result.out;
+    const auto slotB = "irBPath\t" + cab.getFullPathName() + "\nirBAudio\tembedded, 1 channel, 48000 Hz, 300 samples (0.006 s)\n";
+    EXPECT_NE (result.out.find (slotB.toStdString()), std::string::npos) << result.out;
+
+    ASSERT_TRUE (cab.moveFileTo (folder.getChildFile ("moved.wav")));
+    const auto second = folder.getChildFile ("second.wav");
+    result = runCli ({ "render", in(), second.getFullPathName(), "--state", state.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.err.find ("warning: IR B: cab.wav (48000 Hz, session copy)"), std::string::npos) << result.err;
+
+    const auto replay = TestWavFiles::read (second);
+    for (int i = 0; i < first.audio.getNumSamples(); ++i)
+        ASSERT_EQ (replay.audio.getSample (1, i), first.audio.getSample (1, i)) << i;
+}
+
+TEST_F (CommandLineToolTest, StateShowsAudioItRefusesAndWhy)
+{
+    const auto cab = folder.getChildFile ("cab.wav");
+    ASSERT_TRUE (TestWavFiles::write (cab, sine (2, 300, 48000.0), 48000.0, 24));
+    const auto state = folder.getChildFile ("session.ostravel");
+    ASSERT_EQ (runCli ({ "render", in(), out(), "--ir-a", cab.getFullPathName(), "--save-state", state.getFullPathName(), "--quiet" }).exitCode, 0);
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (state.loadFileAsData (block));
+    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    xml->getChildByName ("IR_AUDIO")->setAttribute ("checksum", "00000000");
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    ASSERT_TRUE (state.replaceWithData (block.getData(), block.getSize()));
+
+    const auto result = runCli ({ "state", state.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.out.find ("irAAudio\trefused: the checksum does not match the samples\n"), std::string::npos) << result.out;
+}
+
+TEST_F (CommandLineToolTest, NamingAStockCabinetReplacesTheStatesUserFile)
+{
+    const auto cab = folder.getChildFile ("cab.wav");
+    ASSERT_TRUE (TestWavFiles::write (cab, sine (1, 300, 48000.0), 48000.0, 24));
+    const auto withFile = folder.getChildFile ("with file.ostravel"), withStock = folder.getChildFile ("with stock.ostravel");
+    ASSERT_EQ (runCli ({ "render", in(), out(), "--ir-a", cab.getFullPathName(), "--save-state", withFile.getFullPathName(), "--quiet" }).exitCode, 0);
+
+    // The state's ir_a_stock is still its default, 1: naming it again is the user's choice all the same.
+    const auto result = runCli ({ "render", in(), out(), "--state", withFile.getFullPathName(), "--set", "ir_a_stock=1",
+                                  "--save-state", withStock.getFullPathName(), "--quiet" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (runCli ({ "state", withStock.getFullPathName() }).out.find ("irAPath\t(stock cabinet)\nirAAudio\tnone\n"), std::string::npos);
 }
 
 TEST_F (CommandLineToolTest, UserImpulseResponsesShapeTheRender)

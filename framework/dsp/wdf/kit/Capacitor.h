@@ -6,7 +6,8 @@
 namespace amp_dsp::wdf::kit
 {
 /** Capacitor discretised with the bilinear transform (Fettweis): with port resistance 1 / (2 C fs)
-    its reflectance is z^-1, so it sends back the wave it received one sample earlier. */
+    its reflectance is z^-1, so it sends back the wave it received one sample earlier. That
+    incident wave is its memory, kept in the port itself. */
 template <typename T>
 class Capacitor final : public WavePort<T>
 {
@@ -35,28 +36,23 @@ public:
         reset();
     }
 
-    void reset() noexcept { memory = T (0); }
+    void reset() noexcept { this->a = T (0); }
 
     T getCapacitance() const noexcept { return capacitance; }
-    T getMemory() const noexcept { return memory; }
+    T getMemory() const noexcept { return this->a; }
 
     T reflected() noexcept
     {
-        this->b = memory;
+        this->b = this->a;
         return this->b;
     }
 
-    void incident (T x) noexcept
-    {
-        this->a = x;
-        memory = x;
-    }
+    void incident (T x) noexcept { this->a = x; }
 
 private:
     void updatePortResistance() noexcept { this->setPortResistance (T (1) / (T (2) * capacitance * sampleRate)); }
 
     T capacitance;
     T sampleRate;
-    T memory = T (0);
 };
 } // namespace amp_dsp::wdf::kit

@@ -23,11 +23,8 @@ public:
 
     static constexpr bool reflectsNothing = true;
 
-    T reflected() noexcept
-    {
-        this->b = T (0);
-        return this->b;
-    }
+    /** Always 0, so the port's reflected wave stays the 0 it was built with. */
+    T reflected() noexcept { return T (0); }
 
     void incident (T x) noexcept { this->a = x; }
 };

@@ -101,6 +101,7 @@ struct ConvolutionCase
     int inputChannels;
     int responseChannels;
     std::vector<int> blockPattern;
+    int stagger = 0;
 };
 
 void PrintTo (const ConvolutionCase& c, std::ostream* os) { *os << c.name; }
@@ -114,7 +115,7 @@ TEST_P (PartitionedConvolverMatchesDirectConvolution, WithinFloatRounding)
     const auto input = probeSignal (c.inputChannels, c.responseLength + 6000, 4);
 
     PartitionedConvolver convolver;
-    convolver.setResponse (response, c.inputChannels);
+    convolver.setResponse (response, c.inputChannels, c.stagger);
     ASSERT_EQ (convolver.getNumOutputChannels(), juce::jmax (c.inputChannels, c.responseChannels));
 
     const auto output = convolveInBlocks (convolver, input, c.blockPattern);
@@ -134,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P (
                      ConvolutionCase { "StockCabinetOnAStereoInput", 2048, 2, 1, irregularBlocks },
                      ConvolutionCase { "StereoResponseOnAMonoInput", 5000, 1, 2, irregularBlocks },
                      ConvolutionCase { "StereoResponseOnAStereoInput", 20000, 2, 2, irregularBlocks },
-                     ConvolutionCase { "TwoSecondsAt48kHz", 96000, 1, 2, irregularBlocks }),
+                     ConvolutionCase { "TwoSecondsAt48kHz", 96000, 1, 2, irregularBlocks },
+                     ConvolutionCase { "StaggeredStereo", 30000, 2, 2, irregularBlocks, 1 },
+                     ConvolutionCase { "StaggeredMono", 30000, 1, 1, { 128 }, 1 }),
     [] (const testing::TestParamInfo<ConvolutionCase>& row) { return std::string (row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (

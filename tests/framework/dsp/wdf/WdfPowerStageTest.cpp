@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -116,6 +118,62 @@ TEST (WdfPowerStage, FeedbackPathMattersOnlyWithAFeedbackAmount)
             EXPECT_GT (difference, 1.0e-4);
     }
 }
+
+struct BlockCase
+{
+    const char* name;
+    double feedback;
+};
+
+void PrintTo (const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WdfPowerStageBlock : public testing::TestWithParam<BlockCase>
+{
+};
+
+// Without feedback the block overlaps one sample's band-limiting with the next one's saturation;
+// with feedback it must not. Either way it gives what sample after sample gives, state included.
+TEST_P (WdfPowerStageBlock, InPlaceGivesWhatSampleAfterSampleGives)
+{
+    WdfPowerStage::Params params;
+    params.feedbackAmount = GetParam().feedback;
+    WdfPowerStage one;
+    WdfPowerStage block;
+    for (auto* s : { &one, &block })
+    {
+        s->setParams (params, 0.3);
+        s->prepare (96000.0);
+    }
+
+    // Blocks of uneven lengths, loud enough to clip and sag, with a NaN that both count as silence.
+    const int lengths[] = { 1, 2, 37, 500, 64 };
+    int n = 0;
+    for (int b = 0; b < 5; ++b)
+    {
+        double buffer[500];
+        double expected[500];
+        for (int i = 0; i < lengths[b]; ++i, ++n)
+        {
+            buffer[i] = n == 300 ? std::numeric_limits<double>::quiet_NaN() : 12.0 * guitarLike (n, 96000.0);
+            expected[i] = one.process (buffer[i]);
+        }
+
+        block.process (buffer, buffer, static_cast<size_t> (lengths[b]));
+        for (int i = 0; i < lengths[b]; ++i)
+            ASSERT_EQ (buffer[i], expected[i]) << "block " << b << " sample " << i;
+        ASSERT_EQ (block.getSupplyFactor(), one.getSupplyFactor()) << "block " << b;
+        ASSERT_EQ (block.getGridDriveVolts(), one.getGridDriveVolts()) << "block " << b;
+    }
+    EXPECT_LT (one.getSupplyFactor(), 0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P (Feedback,
+                          WdfPowerStageBlock,
+                          testing::Values (BlockCase { "WithoutFeedback", 0.0 }, BlockCase { "WithFeedback", 0.45 }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (WdfPowerStage, NonFiniteInputGivesFiniteOutputAndResetClearsEverything)
 {
