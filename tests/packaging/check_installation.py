@@ -44,12 +44,13 @@ class Layout:
     """Where an installation's parts go, relative to its prefix."""
     lv2: str
     vst3: str
+    vst3_presets: str
     bin: str
     data: str
 
 
-PER_USER = Layout(lv2=".lv2", vst3=".vst3", bin=".local/bin", data=".local/share")
-SYSTEM_WIDE = Layout(lv2="lib/lv2", vst3="lib/vst3", bin="bin", data="share")
+PER_USER = Layout(lv2=".lv2", vst3=".vst3", vst3_presets=".vst3/presets", bin=".local/bin", data=".local/share")
+SYSTEM_WIDE = Layout(lv2="lib/lv2", vst3="lib/vst3", vst3_presets="share/vst3/presets", bin="bin", data="share")
 
 
 def required_files(layout):
@@ -57,6 +58,7 @@ def required_files(layout):
              for name in ("manifest.ttl", "dsp.ttl", "ui.ttl", "ostravel.ttl", "libOstravel.so")]
     files += [f"{layout.vst3}/Ostravel.vst3/Contents/x86_64-linux/Ostravel.so",
               f"{layout.vst3}/Ostravel.vst3/Contents/Resources/moduleinfo.json",
+              f"{layout.vst3_presets}/Ostravel/Ostravel/Glass Clean.vstpreset",
               f"{layout.bin}/Ostravel",
               f"{layout.bin}/ostravel-cli",
               f"{layout.data}/{DESKTOP_ENTRY}",
@@ -269,7 +271,8 @@ def debian_package(args, work):
                         ("Section", "sound")):
         check(fields.get(name) == value, f"the package's {name} is {fields.get(name)}")
 
-    contents = [line.split()[-1] for line in run(["dpkg-deb", "--contents", deb]).splitlines()]
+    # perms, owner, size, date, time, then the path, which may hold spaces
+    contents = [line.split(None, 5)[-1] for line in run(["dpkg-deb", "--contents", deb]).splitlines()]
     check(all(path.startswith("./usr/") for path in contents), "everything in the package lies under /usr")
     root = Path(work, "unpacked")
     run(["dpkg-deb", "-x", deb, root])

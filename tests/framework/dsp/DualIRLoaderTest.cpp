@@ -823,6 +823,28 @@ TEST (DualIRLoader, StopsPromptlyWhileALoadWaitsForACrossfadeOrConverts)
     }
 }
 
+TEST (DualIRLoader, ALoadHeldBackByACrossfadeGoesInOnceTheFadeIsOver)
+{
+    DualIRLoader loader (testStockImpulse);
+    loader.setStock (DualIRLoader::A, 0);
+    prepare (loader, 48000.0);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    settle (loader);
+    loader.setStock (DualIRLoader::A, 1);
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    render (loader, silence (2, 256)); // the fade to Test One has begun
+
+    loader.setStock (DualIRLoader::A, 2);
+    EXPECT_FALSE (loader.waitUntilLoaded (100)) << "the spare still fades in";
+
+    settle (loader); // the fade ends; the worker's next try installs Test Two
+    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    settle (loader);
+    const juce::AudioBuffer<float> none;
+    const auto response = render (loader, impulse (2, 4096));
+    EXPECT_LT (deviationFromMix (response, 0, 1.0, responseOf (2), 0.0, none), 1.0e-5);
+}
+
 TEST (DualIRLoader, LoadsWhileAnotherThreadProcesses)
 {
     TempFolder temp;
