@@ -25,7 +25,7 @@ float pluck (int n, double rate, double detune)
 
 /** The engine with default knobs on a guitar. Reports the engine-rate time per sample (per frame
     of all channels) and how many times faster than real time that is. */
-void engineOnGuitar (benchmark::State& state, Channels channels)
+void engineOnGuitar (benchmark::State& state, Channels channels, bool switchingChannels = false)
 {
     const double rate = static_cast<double> (state.range (0));
     const int blockSize = 512;
@@ -46,8 +46,13 @@ void engineOnGuitar (benchmark::State& state, Channels channels)
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
     juce::ScopedNoDenormals noDenormals;
     int position = 0;
+    int blocks = 0;
     for (auto _ : state)
     {
+        // The switch flips every sixth block (16 ms at 192 kHz), so its 15 ms ramp runs nearly always.
+        if (switchingChannels && ++blocks % 6 == 0)
+            engine.setParameter (amp_dsp::VeskerAmpEngine::Channel, (blocks / 6) % 2 == 0 ? 1.0f : 0.0f);
+
         for (int ch = 0; ch < numChannels; ++ch)
             buffer.copyFrom (ch, 0, guitar, ch, position, blockSize);
         juce::dsp::AudioBlock<float> block (buffer);
@@ -80,7 +85,14 @@ void BM_VeskerAmpEngineTwoGuitars (benchmark::State& state)
     engineOnGuitar (state, Channels::differentOnEach);
 }
 
+/** A mono block while the channel switch keeps cross-fading the two preamp channels. */
+void BM_VeskerAmpEngineMonoSwitchingChannels (benchmark::State& state)
+{
+    engineOnGuitar (state, Channels::one, true);
+}
+
 BENCHMARK (BM_VeskerAmpEngineMono)->Arg (192000)->Arg (384000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_VeskerAmpEngineStereo)->Arg (192000)->Arg (384000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_VeskerAmpEngineTwoGuitars)->Arg (192000)->Arg (384000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_VeskerAmpEngineMonoSwitchingChannels)->Arg (192000)->Unit (benchmark::kMicrosecond);
 } // namespace

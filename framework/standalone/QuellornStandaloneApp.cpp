@@ -38,28 +38,28 @@ void QuellornStandaloneApp::initialise (const juce::String&)
     const auto hasSavedAudioSetup = settings != nullptr && settings->getXmlValue (StandaloneSettingsKeys::audioSetup) != nullptr;
     const auto upgradedToAsioDefault = settings != nullptr && settings->getBoolValue (StandaloneSettingsKeys::upgradedToAsioDefault, false);
 
-    // JUCE 7's window builds its plug-in holder itself, which opens the device; the window stays
-    // hidden until the device rule has run and the title is set.
-    mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+    // The window builds its plug-in holder, which opens the device; the window stays hidden
+    // until the device rule has run and the title is set.
+    mainWindow = std::make_unique<StageWindow> (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-        settings,
-        false);
+        settings);
 
-    auto* holder = mainWindow->pluginHolder.get();
+    auto* holder = &mainWindow->getPluginHolder();
     JuceAudioDeviceControl devices (holder->deviceManager, [holder] { holder->saveAudioDeviceState(); });
     AudioDeviceRule (devices, AudioDeviceTypeNames::forThisPlatform())
         .apply (settings, hasSavedAudioSetup, upgradedToAsioDefault);
 
     holder->deviceManager.addChangeListener (this);
+    mainWindow->onLatencyChanged = [this] { updateTitle(); };
     updateTitle();
     mainWindow->setVisible (true);
 }
 
 void QuellornStandaloneApp::shutdown()
 {
-    if (mainWindow != nullptr && mainWindow->pluginHolder != nullptr)
-        mainWindow->pluginHolder->deviceManager.removeChangeListener (this);
+    if (mainWindow != nullptr)
+        mainWindow->getPluginHolder().deviceManager.removeChangeListener (this);
 
     mainWindow.reset();
     terminationSignal.reset();
@@ -68,8 +68,8 @@ void QuellornStandaloneApp::shutdown()
 
 void QuellornStandaloneApp::systemRequestedQuit()
 {
-    if (mainWindow != nullptr && mainWindow->pluginHolder != nullptr)
-        mainWindow->pluginHolder->savePluginState();
+    if (mainWindow != nullptr)
+        mainWindow->getPluginHolder().savePluginState();
 
     // A dialog or menu that was open has just been dismissed; quit once it has gone.
     if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
@@ -93,10 +93,10 @@ void QuellornStandaloneApp::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void QuellornStandaloneApp::updateTitle()
 {
-    if (mainWindow == nullptr || mainWindow->pluginHolder == nullptr)
+    if (mainWindow == nullptr)
         return;
 
-    auto& holder = *mainWindow->pluginHolder;
+    auto& holder = mainWindow->getPluginHolder();
     mainWindow->setName (StatusLine::text (StatusLine::read (holder.deviceManager, holder.processor.get())));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/standalone/StageWindow.h"
 #include "framework/standalone/TerminationSignalForwarder.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include <memory>
 
@@ -11,8 +11,8 @@ namespace amp_ui
 {
 
 /** The desktop application around JUCE's standalone plug-in wrapper: its settings file, the
-    start-up choice of audio device, the status line in the window title and the quit and
-    shutdown order. */
+    start-up choice of audio device, the window with the stage bar, the status line in the
+    window title and the quit and shutdown order. */
 class QuellornStandaloneApp : public juce::JUCEApplication,
                               public juce::ChangeListener
 {
@@ -32,7 +32,7 @@ private:
     void updateTitle();
 
     juce::ApplicationProperties appProperties;
-    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<StageWindow> mainWindow;
     std::unique_ptr<TerminationSignalForwarder> terminationSignal;
 };
 

@@ -31,4 +31,11 @@ int ChromaticNote::octave() const
     return (midiNote - positiveModulo (midiNote, 12)) / 12 - 1;
 }
 
+juce::String ChromaticNote::centsText() const
+{
+    const auto tenths = std::lround (cents * 10.0);
+    const auto text = juce::String (std::abs ((double) tenths) / 10.0, 1);
+    return tenths > 0 ? "+" + text : tenths < 0 ? "-" + text : text;
+}
+
 } // namespace amp_dsp

@@ -19,6 +19,9 @@ struct ChromaticNote
 
     /** Scientific octave number: E2 is a guitar's low E, A4 the 440 Hz A. */
     int octave() const;
+
+    /** The cents with a sign and one decimal: "+3.2", "-11.1", and "0.0" for what rounds to it. */
+    juce::String centsText() const;
 };
 
 } // namespace amp_dsp

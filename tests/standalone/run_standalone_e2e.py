@@ -3,8 +3,10 @@
 
 Starts its own X server (Xvfb) and its own JACK server (dummy driver, 48000 Hz, 128 samples),
 runs the application with a private HOME so that no user settings are touched, and checks:
-start-up without a display, the window title, the settings file, audio through the application,
-the plug-in state surviving a quit and a restart, and audio through the LV2 plug-in in jalv.
+start-up without a display, the window title and its layout (the stage bar between the notice
+and the editor), the title following a new oversampling latency, the settings file, the tuner
+muting the output, audio through the application, the plug-in state surviving a quit and a
+restart, and audio through the LV2 plug-in in jalv.
 Everything it started is stopped at the end, also on failure.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb or no jackd on this machine).
@@ -30,7 +32,18 @@ LV2_URI = "https://ostravel.audio/plugins/ostravel"
 APP_JACK_CLIENT = "Ostravel"
 LV2_JACK_CLIENT = "ostravel-lv2"
 PROBE_FREQUENCY, PROBE_AMPLITUDE = 220.0, 0.5
-STATUS_LINE = re.compile(r"^Ostravel  \|  JACK  \|  48000 Hz / 128 smp  \|  I/O: \d+\.\d ms, DSP: \d+\.\d ms$")
+STATUS_LINE = re.compile(r"^Ostravel  \|  JACK  \|  48000 Hz / 128 smp  \|  I/O: \d+\.\d ms, DSP: (\d+\.\d) ms$")
+
+# The window from the top, inside its one-pixel frame: JUCE's title bar, the muted-input notice
+# while the input is muted, the stage bar, and the editor at its fixed size.
+FRAME, TITLE_BAR, NOTICE, STAGE_BAR = 1, 26, 30, 44
+EDITOR_WIDTH, EDITOR_HEIGHT = 940, 560
+# In the window: the stage bar's tuner button, and the editor's oversampling boxes (factor at
+# x 650, 90 wide; filter at x 748, 172 wide; both 26 high at y 24 in the editor). A box's menu
+# lists its items 24 apart, the first centred 13 below the box.
+TUNER_BUTTON_X = FRAME + 720
+FACTOR_BOX_X, FILTER_BOX_X = FRAME + 695, FRAME + 834
+BOX_CENTRE_Y, BOX_BOTTOM = 37, 50
 
 # A parameter set away from its default (12000 Hz) in the seeded state, to see it survive a restart.
 PRESET_PARAMETER, PRESET_VALUE = "post_lpf", 8000.0
@@ -212,7 +225,10 @@ class Session:
         self.display = ":" + number.strip().decode()
 
     def start_jack(self):
-        self.start(["jackd", "-n", self.jack_server, "-r", "-d", "dummy",
+        # Synchronous (-S): in JACK's default asynchronous mode a client that runs late on a busy
+        # machine has its output read while it is still being written (the processor player
+        # copies the input there first), so what the probe records would depend on the load.
+        self.start(["jackd", "-n", self.jack_server, "-r", "-S", "-d", "dummy",
                     "-r", str(SAMPLE_RATE), "-p", str(BUFFER_SIZE)], "jackd.log")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -246,6 +262,29 @@ class Session:
             time.sleep(0.1)
         raise Failure("the window title reads the JACK status line (last seen: %r)" % title)
 
+    def main_window(self):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
+                              env=self.environment(), capture_output=True, text=True).stdout.split()[0]
+
+    def window_size(self):
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.main_window()],
+                                  env=self.environment(), capture_output=True, text=True).stdout
+        return int(re.search(r"WIDTH=(\d+)", geometry).group(1)), int(re.search(r"HEIGHT=(\d+)", geometry).group(1))
+
+    def click(self, x, y, settle=0.8):
+        subprocess.run(["xdotool", "mousemove", "--window", self.main_window(), str(x), str(y), "click", "1"],
+                       env=self.environment(), check=True)
+        time.sleep(settle)
+
+    def processor_latency_ms(self, app):
+        return float(STATUS_LINE.match(self.window_title(app)).group(1))
+
+    def screenshot(self, name):
+        if shutil.which("import"):
+            shot = os.path.join(self.args.artifacts, name)
+            subprocess.run(["import", "-window", "root", shot], env=self.environment(), check=False)
+            print("screenshot:", shot)
+
     def click_settings_button(self, app):
         """Clicks "Settings..." in the muted-input notification and waits for the settings dialog."""
         window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
@@ -269,12 +308,30 @@ class Session:
         code = self.stop(app, signal.SIGTERM)
         check(code == 0, "the application quits cleanly on SIGTERM (exit code %s)" % code)
 
-    def probe(self, client, name):
+    def probe(self, client, name, seconds=1.0):
         path = os.path.join(self.work_dir, name + ".f32")
-        result = subprocess.run([self.args.probe, client, path, "1.0", str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15"],
+        result = subprocess.run([self.args.probe, client, path, str(seconds), str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15"],
                                 env=self.environment(), capture_output=True, text=True, timeout=30)
         check(result.returncode == 0, "the JACK probe recorded %s (%s)" % (client, (result.stdout + result.stderr).strip()))
         return path
+
+    def wait_for_output(self, client, silent, timeout=15.0):
+        """Probes briefly until the client's output is silent (or sounds): a click reaches a busy
+        application late."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            heard = np.fromfile(self.probe(client, "waiting", 0.25), dtype=np.float32).reshape(-1, 2)[:, 1]
+            if (float(np.max(np.abs(heard))) == 0.0) == silent:
+                return True
+        return False
+
+    def wait_for_latency(self, app, predicate, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        latency = self.processor_latency_ms(app)
+        while not predicate(latency) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            latency = self.processor_latency_ms(app)
+        return latency
 
 
 def start_without_display(session):
@@ -288,13 +345,34 @@ def start_without_display(session):
     check(not os.path.exists(session.settings_path), "without a display no settings file is written")
 
 
+def choose_in_editor_box(session, box_x, item, editor_top):
+    session.click(box_x, editor_top + BOX_CENTRE_Y)
+    session.click(box_x, editor_top + BOX_BOTTOM + 13 + 24 * item)
+
+
 def first_start(session):
     app = session.start_app("app-first.log")
     print("ok: window title %r" % session.window_title(app))
-    if shutil.which("import"):
-        shot = os.path.join(session.args.artifacts, "ostravel_window.png")
-        subprocess.run(["import", "-window", "root", shot], env=session.environment(), check=False)
-        print("screenshot:", shot)
+    session.screenshot("ostravel_window.png")
+    check(session.window_size() == (2 * FRAME + EDITOR_WIDTH, 2 * FRAME + TITLE_BAR + NOTICE + STAGE_BAR + EDITOR_HEIGHT),
+          "the window holds the notice, the stage bar and the %dx%d editor (%dx%d)"
+          % ((EDITOR_WIDTH, EDITOR_HEIGHT) + session.window_size()))
+
+    # 8x with the linear-phase filters delays by more than a millisecond; the title follows at once.
+    # A click that lands before a busy application has opened the box's menu falls on the
+    # amplifier panel's top, where it does nothing, so the choice is simply made again.
+    start_latency = session.processor_latency_ms(app)
+    editor_top = FRAME + TITLE_BAR + NOTICE + STAGE_BAR
+    latency = start_latency
+    for attempt in range(3):
+        choose_in_editor_box(session, FACTOR_BOX_X, 2, editor_top)
+        choose_in_editor_box(session, FILTER_BOX_X, 1, editor_top)
+        latency = session.wait_for_latency(app, lambda ms: ms > 1.0, timeout=5.0)
+        if latency > 1.0:
+            break
+    check(latency > 1.0 and latency != start_latency,
+          "the title follows the latency of 8x Linear Phase without a restart (DSP %.1f ms, was %.1f ms)"
+          % (latency, start_latency))
 
     # A quit request while a dialog is open closes the dialog and quits a moment later.
     session.click_settings_button(app)
@@ -328,7 +406,19 @@ def seed_settings(settings):
 
 def second_start(session):
     app = session.start_app("app-second.log")
-    session.window_title(app)
+    check(session.processor_latency_ms(app) > 1.0, "the title shows the restored oversampling's latency at start")
+
+    # While the tuner is open it hears the input and the output is silent throughout.
+    session.click(TUNER_BUTTON_X, FRAME + TITLE_BAR + STAGE_BAR // 2)
+    check(session.wait_for_output(APP_JACK_CLIENT, silent=True), "the output falls silent once the tuner opens")
+    tuning = session.probe(APP_JACK_CLIENT, "tuning")
+    session.screenshot("ostravel_tuner.png")
+    heard = np.fromfile(tuning, dtype=np.float32).reshape(-1, 2)[:, 1]
+    expect(float(np.max(np.abs(heard))) == 0.0, "the output stays silent while the tuner is open (peak %.2e)"
+           % float(np.max(np.abs(heard))))
+    session.click(TUNER_BUTTON_X, FRAME + TITLE_BAR + STAGE_BAR // 2)
+    check(session.wait_for_output(APP_JACK_CLIENT, silent=False), "the output sounds again once the tuner closes")
+
     recording = session.probe(APP_JACK_CLIENT, "standalone")
     session.quit_app(app)
 

@@ -1,5 +1,7 @@
 #include "tests/support/FactoryPresetFiles.h"
 
+#include <cctype>
+
 namespace test_support
 {
 

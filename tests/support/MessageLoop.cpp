@@ -15,4 +15,18 @@ void dispatchPendingMessages()
     }
 }
 
+bool dispatchMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        dispatchPendingMessages();
+        juce::Thread::sleep (2);
+    }
+    return true;
+}
+
 } // namespace test_support

@@ -6,6 +6,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <vector>
 
 namespace ostravel_cli
@@ -22,7 +23,7 @@ namespace
 
         const auto note = amp_dsp::ChromaticNote::fromFrequency (estimate.frequencyHz);
         return note.name() + juce::String (note.octave())
-             + "\t" + (note.cents >= 0.0 ? "+" : "") + juce::String (note.cents, 1) + " cents"
+             + "\t" + note.centsText() + " cents"
              + "\t" + juce::String (estimate.frequencyHz, 3) + " Hz";
     }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/LabelledCases.h"
 #include "tests/support/ParameterValues.h"
 #include "tests/support/TestAmpProcessor.h"
+#include "tests/support/TestWavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,30 @@ TEST_F (PresetLibraryTest, SaveAsCreatesTheFolderAndANewPresetThatAppliesBack)
     test_support::setPlainValue (processor, "input_gain", 0.0f);
     ASSERT_TRUE (library.apply (saved, processor).wasOk());
     EXPECT_FLOAT_EQ (inputGain (processor), 4.5f);
+}
+
+TEST_F (PresetLibraryTest, AUserPresetKeepsTheUsersImpulseResponse)
+{
+    juce::AudioBuffer<float> impulse (1, 64);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    const auto wav = root.getChildFile ("room.wav");
+    ASSERT_TRUE (test_support::TestWavFiles::write (wav, impulse, 48000.0));
+    processor.prepareToPlay (48000.0, 512);
+    processor.getIrLoader().loadFile (amp_dsp::DualIRLoader::A, wav);
+    ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (60000));
+
+    auto library = makeLibrary();
+    Preset saved;
+    ASSERT_TRUE (library.saveAs ("Room", processor, &saved).wasOk());
+    EXPECT_TRUE (saved.file.loadFileAsString().contains ("<IR_AUDIO slot=\"A\"")) << "the file's audio travels with the preset";
+
+    TestAmpProcessor other;
+    other.prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (library.apply (saved, other).wasOk());
+    ASSERT_TRUE (other.getIrLoader().waitUntilLoaded (60000));
+    EXPECT_EQ (other.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A), wav.getFullPathName());
+    EXPECT_TRUE (library.matches (saved, other));
 }
 
 TEST_F (PresetLibraryTest, ANameThatIsNoFileNameKeepsItsNameInsideTheFile)

@@ -28,6 +28,14 @@ TEST_P (ChromaticNoteNaming, NamesTheNearestNoteAndItsDistanceInCents)
     EXPECT_NEAR (note.cents, GetParam().cents, 1.0e-3);  // the frequencies are given to six or seven figures
 }
 
+TEST (ChromaticNote, WritesCentsWithASignAndOneDecimal)
+{
+    const std::pair<double, const char*> cases[] { { 3.24, "+3.2" }, { -11.06, "-11.1" }, { -0.04, "0.0" }, { 0.04, "0.0" },
+                                                    { 0.05, "+0.1" }, { 49.96, "+50.0" }, { -50.0, "-50.0" } };
+    for (const auto& [cents, text] : cases)
+        EXPECT_EQ ((amp_dsp::ChromaticNote { 69, cents }.centsText()), text) << cents;
+}
+
 double centsAbove (double hz, double cents) { return hz * std::pow (2.0, cents / 1200.0); }
 
 INSTANTIATE_TEST_SUITE_P (

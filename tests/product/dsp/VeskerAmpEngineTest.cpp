@@ -294,6 +294,22 @@ INSTANTIATE_TEST_SUITE_P (
                        c.block (1500, Source::monoOnStereo);
                        c.block (512, Source::threeChannels);
                    } },
+        Scenario { "ChannelSwitchRampsAcrossBlocksAndTurnsBackMidRamp",
+                   [] (Comparison& c)
+                   {
+                       sendDefaults (c);
+                       c.prepare (96000.0);
+                       c.block (700, Source::stereo);
+                       c.param (0, 0.0f); // to pentode: the ramp spans three blocks
+                       c.block (700, Source::stereo);
+                       c.block (300, Source::mono);
+                       c.param (0, 1.0f); // back before the ramp ends
+                       c.block (333, Source::stereo);
+                       c.param (1, 0.2f);
+                       c.block (1500, Source::monoOnStereo);
+                       c.param (0, 0.0f);
+                       c.block (2000, Source::partingAt100);
+                   } },
         Scenario { "PrepareAndResetWhilePlaying",
                    [] (Comparison& c)
                    {

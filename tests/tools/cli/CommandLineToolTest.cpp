@@ -1,28 +1,15 @@
-#include "tools/cli/CommandLineTool.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TestWavFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace
 {
+using test_support::runCli;
 using test_support::TestWavFiles;
-
-struct CliResult
-{
-    int exitCode;
-    std::string out, err;
-};
-
-CliResult runCli (const juce::StringArray& arguments)
-{
-    std::ostringstream out, err;
-    const auto code = ostravel_cli::runCommandLine (arguments, out, err);
-    return { code, out.str(), err.str() };
-}
 
 juce::AudioBuffer<float> sine (int channels, int samples, double rate, float amplitude = 0.3f)
 {

@@ -1,6 +1,6 @@
 // Linux only: the user's preset folder is found through XDG_DATA_HOME, which the test points
 // at a folder of its own.
-#include "tools/cli/CommandLineTool.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TestWavFiles.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <sstream>
 
 namespace
 {
+using test_support::runCli;
 using test_support::TestWavFiles;
-
-struct CliResult
-{
-    int exitCode;
-    std::string out, err;
-};
-
-CliResult runCli (const juce::StringArray& arguments)
-{
-    std::ostringstream out, err;
-    const auto code = ostravel_cli::runCommandLine (arguments, out, err);
-    return { code, out.str(), err.str() };
-}
 
 juce::File factoryPresetFile (const char* fileName)
 {

@@ -1,0 +1,48 @@
+#include "framework/standalone/stagebar/ParameterSnapshot.h"
+
+namespace amp_ui
+{
+
+ParameterSnapshot ParameterSnapshot::of (const juce::AudioProcessor& processor)
+{
+    ParameterSnapshot snapshot;
+    for (auto* parameter : processor.getParameters())
+        snapshot.values.push_back (parameter->getValue());
+    return snapshot;
+}
+
+ParameterSnapshot ParameterSnapshot::fromStateTree (const juce::ValueTree& tree, const juce::AudioProcessor& processor)
+{
+    auto snapshot = of (processor);
+    const auto& parameters = processor.getParameters();
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        const auto child = ranged != nullptr ? tree.getChildWithProperty ("id", ranged->getParameterID()) : juce::ValueTree();
+
+        if (child.hasProperty ("value"))
+            snapshot.values[(size_t) i] = ranged->convertTo0to1 ((float) (double) child.getProperty ("value"));
+    }
+
+    return snapshot;
+}
+
+void ParameterSnapshot::applyTo (juce::AudioProcessor& processor) const
+{
+    const auto& parameters = processor.getParameters();
+    const auto count = juce::jmin ((size_t) parameters.size(), values.size());
+
+    for (size_t i = 0; i < count; ++i)
+        if (! juce::approximatelyEqual (parameters[(int) i]->getValue(), values[i]))
+            parameters[(int) i]->setValueNotifyingHost (values[i]);
+}
+
+bool ParameterSnapshot::matches (const ParameterSnapshot& other) const
+{
+    return values.size() == other.values.size()
+        && std::equal (values.begin(), values.end(), other.values.begin(),
+                       [] (float a, float b) { return juce::approximatelyEqual (a, b); });
+}
+
+} // namespace amp_ui

@@ -1,0 +1,166 @@
+#include "framework/standalone/stagebar/StageBar.h"
+
+#include "framework/editor/AmpFonts.h"
+
+namespace amp_ui
+{
+
+namespace
+{
+    constexpr int meterIntervalMs = 33;
+    constexpr int buttonHeight = 24;
+    constexpr int groupGap = 12;
+    constexpr int buttonGap = 4;
+
+    const juce::Colour barColour { 0xff0f1115 };
+    const juce::Colour borderColour { 0xff303642 };
+
+    juce::String controlName (const juce::RangedAudioParameter& parameter) { return parameter.getName (64); }
+}
+
+StageBar::StageBar (PresetSession& presets, ControlHistory& controlHistory, ABCompare& abCompare, MidiControl& midiControl, LiveAudioTap& liveTap)
+    : history (controlHistory), compare (abCompare), midi (midiControl), tap (liveTap), presetSelector (presets)
+{
+    addAndMakeVisible (presetSelector);
+
+    undoButton.setTooltip ("Undo the last control change (Ctrl+Z)");
+    redoButton.setTooltip ("Redo (Ctrl+Shift+Z)");
+    undoButton.onClick = [this] { history.undo(); };
+    redoButton.onClick = [this] { history.redo(); };
+
+    aButton.setTooltip ("Setting A");
+    bButton.setTooltip ("Setting B: the first time, a copy of A");
+    copyButton.setTooltip ("Copy the present setting to the other one");
+    aButton.onClick = [this] { compare.choose (ABCompare::a); };
+    bButton.onClick = [this] { compare.choose (ABCompare::b); };
+    copyButton.onClick = [this] { compare.copyToOther(); };
+
+    learnButton.onClick = [this] { midi.isLearning() ? midi.stopLearning() : midi.startLearning(); };
+    midiMenuButton.setButtonText (juce::String::fromUTF8 ("\xe2\x96\xbe"));
+    midiMenuButton.setTooltip ("Learned MIDI controllers");
+    midiMenuButton.onClick = [this] { showMidiMenu(); };
+
+    tunerButton.setTooltip ("Tuner (mutes the output while open)");
+    tunerButton.onClick = [this] { if (onTunerClicked != nullptr) onTunerClicked(); };
+
+    for (auto* button : { &undoButton, &redoButton, &aButton, &bButton, &copyButton, &learnButton, &midiMenuButton, &tunerButton })
+    {
+        button->setWantsKeyboardFocus (false);
+        addAndMakeVisible (button);
+    }
+
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
+
+    history.onChange = [this] { refreshButtons(); };
+    compare.onChange = [this] { refreshButtons(); };
+    midi.onChange = [this] { refreshButtons(); };
+    refreshButtons();
+
+    lastMeterUpdate = juce::Time::getMillisecondCounterHiRes();
+    startTimer (meterIntervalMs);
+}
+
+StageBar::~StageBar()
+{
+    stopTimer();
+    history.onChange = nullptr;
+    compare.onChange = nullptr;
+    midi.onChange = nullptr;
+}
+
+void StageBar::setTunerShown (bool isShown)
+{
+    tunerButton.setToggleState (isShown, juce::dontSendNotification);
+}
+
+void StageBar::refreshButtons()
+{
+    undoButton.setEnabled (history.canUndo());
+    redoButton.setEnabled (history.canRedo());
+    aButton.setToggleState (compare.getActive() == ABCompare::a, juce::dontSendNotification);
+    bButton.setToggleState (compare.getActive() == ABCompare::b, juce::dontSendNotification);
+    copyButton.setButtonText (compare.getActive() == ABCompare::a ? "A>B" : "B>A");
+
+    learnButton.setToggleState (midi.isLearning(), juce::dontSendNotification);
+    if (! midi.isLearning())
+        learnButton.setButtonText ("MIDI LEARN");
+    else if (auto* target = midi.getLearnTarget())
+        learnButton.setButtonText ("CC: " + controlName (*target).toUpperCase());
+    else
+        learnButton.setButtonText ("MOVE A CONTROL");
+
+    learnButton.setTooltip (midi.getLearnTarget() != nullptr
+                                ? "Send a controller from your MIDI device to move " + controlName (*midi.getLearnTarget())
+                                : "MIDI learn: click, move a control, then send a controller from your MIDI device");
+}
+
+void StageBar::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto elapsedSeconds = (now - lastMeterUpdate) / 1000.0;
+    lastMeterUpdate = now;
+
+    inputMeter.update (tap.inputPeak.take(), elapsedSeconds);
+    outputMeter.update (tap.outputPeak.take(), elapsedSeconds);
+}
+
+void StageBar::showMidiMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (midi.isLearning() ? "Stop learning" : "Learn: move a control, then send a controller",
+                  [this] { midi.isLearning() ? midi.stopLearning() : midi.startLearning(); });
+    menu.addSeparator();
+    menu.addSectionHeader ("Learned controllers");
+
+    const auto& bindings = midi.getBindings().all();
+    if (bindings.empty())
+        menu.addItem ("None yet", false, false, nullptr);
+
+    for (const auto& binding : bindings)
+    {
+        auto* parameter = midi.parameterFor (binding);
+        const auto target = parameter != nullptr ? controlName (*parameter) : binding.parameterID + " (not here)";
+        menu.addItem ("Forget CC " + juce::String (binding.controller) + ", channel " + juce::String (binding.channel) + ": " + target,
+                      [this, binding] { midi.forget (binding); });
+    }
+
+    menu.addSeparator();
+    menu.addItem ("Forget all learned controllers", ! bindings.empty(), false, [this] { midi.forgetAll(); });
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiMenuButton));
+}
+
+void StageBar::paint (juce::Graphics& g)
+{
+    g.fillAll (barColour);
+    g.setColour (borderColour);
+    g.fillRect (getLocalBounds().removeFromBottom (1));
+}
+
+void StageBar::resized()
+{
+    auto row = getLocalBounds().reduced (8, 0).withSizeKeepingCentre (getWidth() - 16, buttonHeight);
+
+    const auto place = [&row] (juce::Component& component, int width, int gapAfter)
+    {
+        component.setBounds (row.removeFromLeft (width));
+        row.removeFromLeft (gapAfter);
+    };
+
+    place (presetSelector, 282, groupGap);
+    place (undoButton, 50, buttonGap);
+    place (redoButton, 50, groupGap);
+    place (aButton, 28, buttonGap);
+    place (bButton, 28, buttonGap);
+    place (copyButton, 40, groupGap);
+    place (learnButton, 120, buttonGap);
+    place (midiMenuButton, 20, groupGap);
+    place (tunerButton, 60, groupGap);
+
+    auto meters = getLocalBounds().withLeft (row.getX()).reduced (0, 8).withTrimmedRight (8);
+    const auto meterHeight = meters.getHeight() / 2;
+    inputMeter.setBounds (meters.removeFromTop (meterHeight).reduced (0, 1));
+    outputMeter.setBounds (meters.reduced (0, 1));
+}
+
+} // namespace amp_ui

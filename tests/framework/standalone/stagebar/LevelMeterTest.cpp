@@ -1,0 +1,40 @@
+#include "framework/standalone/stagebar/LevelMeter.h"
+#include "tests/support/ColourMatch.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+/** The meter's bar runs from x = 28 to 144 in a 160-wide meter; the clip light is the last 12. */
+class LevelMeterTest : public ::testing::Test
+{
+protected:
+    LevelMeterTest() { meter.setSize (160, 14); }
+
+    juce::Colour pixel (int x) { return meter.createComponentSnapshot (meter.getLocalBounds(), true, 1.0f).getPixelAt (x, 7); }
+
+    amp_ui::LevelMeter meter { "OUT" };
+    const juce::Colour trackColour { 0xff20242c };
+    const juce::Colour clipOffColour { 0xff3a2020 };
+};
+
+TEST_F (LevelMeterTest, FillsTheBarUpToTheLevel)
+{
+    meter.update (juce::Decibels::decibelsToGain (-27.0f), 0.03);
+    EXPECT_FALSE (test_support::ColourMatch::near (pixel (28 + 50), trackColour, 8)) << "filled below the level";
+    EXPECT_TRUE (test_support::ColourMatch::near (pixel (28 + 64), trackColour, 8)) << "empty above it";
+}
+
+TEST_F (LevelMeterTest, ClipLightComesOnAtFullScale)
+{
+    EXPECT_TRUE (test_support::ColourMatch::near (pixel (154), clipOffColour, 4));
+    meter.update (1.3f, 0.03);
+    const auto lit = pixel (154);
+    EXPECT_GT (lit.getRed(), 200);
+    EXPECT_LT (lit.getGreen(), 100);
+}
+
+} // namespace
