@@ -12,8 +12,7 @@ namespace
 
     void* allocate (std::size_t size)
     {
-        if (countingOnThisThread)
-            ++allocationsOnThisThread;
+        test_support::detail::noteAllocation();
 
         if (auto* memory = std::malloc (size == 0 ? 1 : size))
             return memory;
@@ -25,8 +24,7 @@ namespace
     // the aligned one: portable, where aligned_alloc is not (Windows has none).
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
-        if (countingOnThisThread)
-            ++allocationsOnThisThread;
+        test_support::detail::noteAllocation();
 
         const auto align = std::max (static_cast<std::size_t> (alignment), sizeof (void*));
         auto* block = static_cast<char*> (std::malloc (size + align + sizeof (void*)));
@@ -63,6 +61,12 @@ void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { 
 
 namespace test_support
 {
+
+void detail::noteAllocation() noexcept
+{
+    if (countingOnThisThread)
+        ++allocationsOnThisThread;
+}
 
 AllocationCounter::AllocationCounter()
     : startCount (allocationsOnThisThread), wasCounting (countingOnThisThread)
