@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace
@@ -142,4 +144,46 @@ void BM_WdfPowerStage (benchmark::State& state)
     perSample (state, 1.0, [&] (double x) { return stage.process (x); });
 }
 BENCHMARK (BM_WdfPowerStage);
+
+/** Without feedback, as the product has it. */
+amp_dsp::wdf::WdfPowerStage::Params withoutFeedback()
+{
+    amp_dsp::wdf::WdfPowerStage::Params params;
+    params.feedbackAmount = 0.0;
+    return params;
+}
+
+void BM_WdfPowerStageWithoutFeedback (benchmark::State& state)
+{
+    amp_dsp::wdf::WdfPowerStage stage;
+    stage.setParams (withoutFeedback(), 0.0);
+    stage.prepare (rate);
+    perSample (state, 1.0, [&] (double x) { return stage.process (x); });
+}
+BENCHMARK (BM_WdfPowerStageWithoutFeedback);
+
+/** The same in blocks of 256 samples, as the engine runs it; reports time per sample. */
+void BM_WdfPowerStageWithoutFeedbackInBlocks (benchmark::State& state)
+{
+    constexpr size_t blockSize = 256;
+    amp_dsp::wdf::WdfPowerStage stage;
+    stage.setParams (withoutFeedback(), 0.0);
+    stage.prepare (rate);
+
+    const auto& x = pluck();
+    const juce::ScopedNoDenormals noDenormals;
+    std::vector<double> block (blockSize);
+    size_t n = 0;
+    for (auto _ : state)
+    {
+        std::copy (x.begin() + static_cast<std::ptrdiff_t> (n), x.begin() + static_cast<std::ptrdiff_t> (n + blockSize), block.begin());
+        stage.process (block.data(), block.data(), blockSize);
+        benchmark::DoNotOptimize (block.data());
+        n = n + 2 * blockSize > x.size() ? 0 : n + blockSize;
+    }
+    const double samples = static_cast<double> (state.iterations()) * blockSize;
+    state.SetItemsProcessed (static_cast<int64_t> (samples));
+    state.counters["per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_WdfPowerStageWithoutFeedbackInBlocks);
 } // namespace
