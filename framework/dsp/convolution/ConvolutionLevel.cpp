@@ -121,18 +121,13 @@ ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, 
 
     TickResult result { 0, 0, blockEnd - shape.size + shape.firstTap };
 
-    for (int channel = 0; channel < outputChannels; ++channel)
-    {
-        if (slice == (spread ? ticks - outputChannels + channel : ticks - 1))
-        {
-            finishBlock (channel);
-            result.endOutputChannel = channel + 1;
-        }
-        else if (result.endOutputChannel == 0)
-        {
-            result.firstOutputChannel = channel + 1;
-        }
-    }
+    if (spread && slice >= productTicks)
+        result = { slice - productTicks, slice - productTicks + 1, result.firstOutputSample };
+    else if (! spread && slice == ticks - 1)
+        result.endOutputChannel = outputChannels;
+
+    for (int channel = result.firstOutputChannel; channel < result.endOutputChannel; ++channel)
+        finishBlock (channel);
 
     return result;
 }
