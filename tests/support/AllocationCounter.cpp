@@ -10,8 +10,7 @@ namespace
 
     void* allocate (std::size_t size)
     {
-        if (countingOnThisThread)
-            ++allocationsOnThisThread;
+        test_support::detail::noteAllocation();
 
         if (auto* memory = std::malloc (size == 0 ? 1 : size))
             return memory;
@@ -21,8 +20,7 @@ namespace
 
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
-        if (countingOnThisThread)
-            ++allocationsOnThisThread;
+        test_support::detail::noteAllocation();
 
         const auto align = static_cast<std::size_t> (alignment);
         const auto rounded = (size + align - 1) / align * align;
@@ -50,6 +48,12 @@ void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { 
 
 namespace test_support
 {
+
+void detail::noteAllocation() noexcept
+{
+    if (countingOnThisThread)
+        ++allocationsOnThisThread;
+}
 
 AllocationCounter::AllocationCounter()
     : startCount (allocationsOnThisThread), wasCounting (countingOnThisThread)

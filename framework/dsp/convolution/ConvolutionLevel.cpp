@@ -42,7 +42,7 @@ ConvolutionLevel::ConvolutionLevel (const PartitionLevel& levelShape, const juce
             const auto first = shape.firstTap + p * size;
             const auto count = juce::jlimit (0, size, response.getNumSamples() - first);
             std::copy (taps + first, taps + first + count, transformBuffer.begin());
-            fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
+            fft.forward (transformBuffer.data());
 
             auto* spectrum = responseSpectra.data() + (size_t) ((channel * shape.partitions + p) * spectrumStride());
             splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, size + 1);
@@ -135,7 +135,7 @@ ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, 
 void ConvolutionLevel::takeInputBlock (int channel, const float* window) noexcept
 {
     std::copy (window, window + 2 * shape.size, transformBuffer.begin());
-    fft.performRealOnlyForwardTransform (transformBuffer.data(), true);
+    fft.forward (transformBuffer.data());
 
     auto* spectrum = inputSpectrum (channel, 0);
     splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, shape.size + 1);
@@ -178,7 +178,7 @@ void ConvolutionLevel::finishBlock (int channel) noexcept
         transformBuffer[(size_t) (2 * b + 1)] = sumIm[b];
     }
 
-    fft.performRealOnlyInverseTransform (transformBuffer.data());
+    fft.inverse (transformBuffer.data());
 
     // Overlap-save: the second half of the circular result is the linear one.
     std::copy (transformBuffer.begin() + size, transformBuffer.begin() + 2 * size,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/convolution/PartitionLayout.h"
+#include "framework/dsp/convolution/RealFft.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -66,12 +67,12 @@ private:
     int responseChannels = 0;
     int inputChannels = 0;
     int outputChannels = 0;
-    juce::dsp::FFT fft;
+    RealFft fft;
     std::vector<float> responseSpectra; // [channel][partition][re | im]
     std::vector<float> inputSpectra;    // [channel][slot][re | im], a ring of `partitions` slots
     std::vector<float> sums;            // [output channel][re | im]
     std::vector<float> blockOutputs;    // [output channel][size]
-    std::vector<float> transformBuffer; // 4 * size, as JUCE's real transforms want
+    std::vector<float> transformBuffer; // 2 * size samples or size + 1 bins, and room to spare
     int newestSlot = 0;
 };
 
