@@ -43,6 +43,40 @@ namespace
     {
         return _mm_shuffle_ps (updated, kept, _MM_SHUFFLE (3, 2, 1, 0));
     }
+
+    /** A filter's sections held in registers while a block runs through them. */
+    template <size_t Sections>
+    struct SectionsInRegisters
+    {
+        SectionsInRegisters (const __m128* coefficients, const __m128* states) noexcept
+        {
+            for (size_t s = 0; s < Sections; ++s)
+            {
+                alpha[s] = coefficients[s];
+                state[s] = states[s];
+            }
+        }
+
+        /** One sample through every section, each as JUCE's stage runs it. */
+        __m128 process (__m128 value) noexcept
+        {
+            for (size_t s = 0; s < Sections; ++s)
+            {
+                const auto out = _mm_add_ps (_mm_mul_ps (alpha[s], value), state[s]);
+                state[s] = _mm_sub_ps (value, _mm_mul_ps (alpha[s], out));
+                value = out;
+            }
+            return value;
+        }
+
+        void storeInto (__m128* states, bool stereo) const noexcept
+        {
+            for (size_t s = 0; s < Sections; ++s)
+                states[s] = snappedToZero (stereo ? state[s] : firstChannelFrom (state[s], states[s]));
+        }
+
+        __m128 alpha[Sections], state[Sections];
+    };
 }
 
 PolyphaseIirHalfBand::Paths::Paths (float transitionWidth, float stopbandDecibels)
@@ -104,13 +138,7 @@ void PolyphaseIirHalfBand::reset() noexcept
 template <size_t Sections, bool Stereo>
 void PolyphaseIirHalfBand::upThrough (const float* const* input, float* const* output, size_t numSamples) noexcept
 {
-    __m128 alpha[Sections], state[Sections];
-    for (size_t s = 0; s < Sections; ++s)
-    {
-        alpha[s] = upPaths.coefficients[s];
-        state[s] = upPaths.states[s];
-    }
-
+    SectionsInRegisters<Sections> sections (upPaths.coefficients, upPaths.states);
     const auto* left = input[0];
     const auto* right = input[Stereo ? 1 : 0];
     auto* leftOut = output[0];
@@ -118,14 +146,7 @@ void PolyphaseIirHalfBand::upThrough (const float* const* input, float* const* o
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        auto value = _mm_setr_ps (left[i], left[i], right[i], right[i]);
-
-        for (size_t s = 0; s < Sections; ++s)
-        {
-            const auto out = _mm_add_ps (_mm_mul_ps (alpha[s], value), state[s]);
-            state[s] = _mm_sub_ps (value, _mm_mul_ps (alpha[s], out));
-            value = out;
-        }
+        const auto value = sections.process (_mm_setr_ps (left[i], left[i], right[i], right[i]));
 
         // The direct path gives the even output, the delayed path the odd one.
         _mm_storel_pi (reinterpret_cast<__m64*> (leftOut + 2 * i), value);
@@ -133,20 +154,13 @@ void PolyphaseIirHalfBand::upThrough (const float* const* input, float* const* o
             _mm_storeh_pi (reinterpret_cast<__m64*> (rightOut + 2 * i), value);
     }
 
-    for (size_t s = 0; s < Sections; ++s)
-        upPaths.states[s] = snappedToZero (Stereo ? state[s] : firstChannelFrom (state[s], upPaths.states[s]));
+    sections.storeInto (upPaths.states, Stereo);
 }
 
 template <size_t Sections, bool Stereo>
 void PolyphaseIirHalfBand::downThrough (const float* const* input, float* const* output, size_t numSamples) noexcept
 {
-    __m128 alpha[Sections], state[Sections];
-    for (size_t s = 0; s < Sections; ++s)
-    {
-        alpha[s] = downPaths.coefficients[s];
-        state[s] = downPaths.states[s];
-    }
-
+    SectionsInRegisters<Sections> sections (downPaths.coefficients, downPaths.states);
     const auto* left = input[0];
     const auto* right = input[Stereo ? 1 : 0];
     auto* leftOut = output[0];
@@ -157,15 +171,8 @@ void PolyphaseIirHalfBand::downThrough (const float* const* input, float* const*
     for (size_t i = 0; i < numSamples; ++i)
     {
         // Even input into the direct path, odd into the delayed one.
-        auto value = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (left + 2 * i));
-        value = _mm_loadh_pi (value, reinterpret_cast<const __m64*> (right + 2 * i));
-
-        for (size_t s = 0; s < Sections; ++s)
-        {
-            const auto out = _mm_add_ps (_mm_mul_ps (alpha[s], value), state[s]);
-            state[s] = _mm_sub_ps (value, _mm_mul_ps (alpha[s], out));
-            value = out;
-        }
+        const auto pair = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (left + 2 * i));
+        const auto value = sections.process (_mm_loadh_pi (pair, reinterpret_cast<const __m64*> (right + 2 * i)));
 
         // The delayed path's output of the sample before, plus the direct path's, halved.
         const auto delayed = _mm_shuffle_ps (previous, previous, _MM_SHUFFLE (3, 3, 1, 1));
@@ -177,9 +184,7 @@ void PolyphaseIirHalfBand::downThrough (const float* const* input, float* const*
         previous = value;
     }
 
-    for (size_t s = 0; s < Sections; ++s)
-        downPaths.states[s] = snappedToZero (Stereo ? state[s] : firstChannelFrom (state[s], downPaths.states[s]));
-
+    sections.storeInto (downPaths.states, Stereo);
     downDelays = Stereo ? previous : firstChannelFrom (previous, downDelays);
 }
 
