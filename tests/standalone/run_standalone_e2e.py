@@ -25,6 +25,9 @@ import xml.etree.ElementTree as ET
 
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_display import start_xvfb  # noqa: E402
+
 SKIP = 77
 SAMPLE_RATE = 48000
 BUFFER_SIZE = 128
@@ -208,21 +211,9 @@ class Session:
         return process.returncode
 
     def start_display(self):
-        read_end, write_end = os.pipe()
-        env = dict(os.environ)
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                   "xvfb.log", env=env, pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 10
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        check(number.strip().isdigit(), "Xvfb started")
-        self.display = ":" + number.strip().decode()
+        # The session's environment names the display, which is not there yet.
+        self.display = start_xvfb(lambda command, log, **kwargs: self.start(command, log, env=dict(os.environ), **kwargs))
+        check(self.display is not None, "Xvfb started")
 
     def start_jack(self):
         # Synchronous (-S): in JACK's default asynchronous mode a client that runs late on a busy

@@ -11,9 +11,12 @@ import os
 import shutil
 import subprocess
 import tempfile
+import sys
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_display import start_xvfb  # noqa: E402
+
 
 
 class Failure(Exception):
@@ -74,20 +77,9 @@ class WineSession:
             return f.read()
 
     def start_display(self):
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                   "xvfb.log", pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 10
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        check(number.strip().isdigit(), "Xvfb started")
-        self.env["DISPLAY"] = ":" + number.strip().decode()
+        display = start_xvfb(self.start)
+        check(display is not None, "Xvfb started")
+        self.env["DISPLAY"] = display
 
     def start_audio(self):
         self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
