@@ -49,10 +49,12 @@ windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=windows/MinGW-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DOSTRAVEL_LINUX_CLI=$(abspath $(CLI)) $(JUCE_FLAGS) $(ASIO_FLAGS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
-	rm -rf $(WINDOWS_DIR)/Ostravel.vst3
+	rm -rf $(WINDOWS_DIR)/Ostravel.vst3 "$(WINDOWS_DIR)/VST3 Presets"
 	cp -r $(WINDOWS_ARTEFACTS)/VST3/Ostravel.vst3 $(WINDOWS_ARTEFACTS)/Standalone/Ostravel.exe \
 		$(WINDOWS_BUILD_DIR)/bin/ostravel-cli.exe $(WINDOWS_DIR)/
-	@echo "Windows x64 artefacts: $(abspath $(WINDOWS_DIR))/Ostravel.vst3, Ostravel.exe, ostravel-cli.exe"
+	mkdir -p "$(WINDOWS_DIR)/VST3 Presets/Ostravel/Ostravel"
+	cp $(WINDOWS_BUILD_DIR)/presets/vst3/*.vstpreset "$(WINDOWS_DIR)/VST3 Presets/Ostravel/Ostravel/"
+	@echo "Windows x64 artefacts in $(abspath $(WINDOWS_DIR)): Ostravel.vst3, Ostravel.exe, ostravel-cli.exe, VST3 Presets"
 
 # The Linux tool is built first: the Windows one must render as it does.
 test-windows: build windows
