@@ -18,7 +18,8 @@ FUZZ_SECONDS ?= 120
 PREFIX      ?=
 PACKAGE_DIR := build/package
 
-.PHONY: all deps configure build test test-tsan demo app bench fuzz install uninstall package
+.PHONY: all deps configure build test test-tsan demo app bench fuzz install uninstall package \
+        deps-windows windows test-windows
 
 all: build
 
@@ -33,6 +34,29 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Windows x64, cross-built with MinGW-w64 and tested under Wine; the three artefacts land in
+# build/windows. ASIO is built only from the SDK a user names: OSTRAVEL_ASIO_SDK_DIR=/path/to/asiosdk.
+WINDOWS_DIR       := build/windows
+WINDOWS_BUILD_DIR := $(WINDOWS_DIR)/build
+WINDOWS_ARTEFACTS := $(WINDOWS_BUILD_DIR)/Ostravel_artefacts/Release
+ASIO_FLAGS        := $(if $(OSTRAVEL_ASIO_SDK_DIR),-DOSTRAVEL_ASIO_SDK_DIR=$(abspath $(OSTRAVEL_ASIO_SDK_DIR)))
+
+deps-windows:
+	./scripts/install-deps.sh windows
+
+windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=windows/MinGW-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DOSTRAVEL_LINUX_CLI=$(abspath $(CLI)) $(JUCE_FLAGS) $(ASIO_FLAGS)
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	rm -rf $(WINDOWS_DIR)/Ostravel.vst3
+	cp -r $(WINDOWS_ARTEFACTS)/VST3/Ostravel.vst3 $(WINDOWS_ARTEFACTS)/Standalone/Ostravel.exe \
+		$(WINDOWS_BUILD_DIR)/bin/ostravel-cli.exe $(WINDOWS_DIR)/
+	@echo "Windows x64 artefacts: $(abspath $(WINDOWS_DIR))/Ostravel.vst3, Ostravel.exe, ostravel-cli.exe"
+
+# The Linux tool is built first: the Windows one must render as it does.
+test-windows: build windows
+	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The cabinet loader's tests under ThreadSanitizer, in their own build.
 TSAN_DIR    := build/tsan

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need. Safe to run again.
+# Installs the Debian packages the build, the tests and the demo need; with "windows", those the
+# Windows cross-build and its tests under Wine need. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,16 @@ packages=(
   librsvg2-bin lilv-utils liblilv-dev lv2-dev desktop-file-utils
   python3 python3-numpy python3-scipy
 )
+
+if [ "${1:-}" = "windows" ]; then
+  packages=(
+    cmake ccache
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    googletest
+    wine wine64 xvfb xdotool imagemagick pulseaudio
+    python3 python3-numpy python3-scipy
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

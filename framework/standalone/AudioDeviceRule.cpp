@@ -20,6 +20,7 @@ AudioDeviceRule::AudioDeviceRule (AudioDeviceControl& deviceControl, AudioDevice
 void AudioDeviceRule::apply (juce::PropertySet* settings, bool hasSavedAudioSetup, bool upgradedToAsioDefault)
 {
     const auto startType = devices.getCurrentDeviceTypeName();
+    const StartingDevice start { startType, devices.getSetup(), devices.isDeviceOpen() };
 
     // With a saved setup the preferred type is offered once, so that a user who chose another
     // type keeps it.
@@ -41,10 +42,14 @@ void AudioDeviceRule::apply (juce::PropertySet* settings, bool hasSavedAudioSetu
         choosePreferredLowLatencyType();
 
     // A saved setup on the preferred type keeps the buffer size its user chose.
-    if (hasSavedAudioSetup && devices.getCurrentDeviceTypeName() == names.preferredType)
+    if (hasSavedAudioSetup && devices.getCurrentDeviceTypeName() == names.preferredType && devices.isDeviceOpen())
         return;
 
     chooseSmallBuffer();
+
+    if (! devices.isDeviceOpen())
+        openAnotherDevice (start);
+
     devices.saveDeviceState();
 }
 
@@ -131,14 +136,57 @@ void AudioDeviceRule::chooseSmallBuffer()
     if (sizes.isEmpty())
         return;
 
-    auto setup = devices.getSetup();
+    const auto working = devices.getSetup();
     const auto chosen = chooseBufferSize (sizes);
 
-    if (setup.bufferSize != chosen)
+    if (working.bufferSize != chosen)
     {
-        setup.bufferSize = chosen;
-        devices.applySetup (setup, true);
+        auto smaller = working;
+        smaller.bufferSize = chosen;
+
+        // A size the device lists but will not open at: keep the size it played at.
+        if (devices.applySetup (smaller, true).isNotEmpty() || ! devices.isDeviceOpen())
+            devices.applySetup (working, true);
     }
+}
+
+void AudioDeviceRule::openAnotherDevice (const StartingDevice& start)
+{
+    // A type can list devices and still fail to open them (a driver that is installed but
+    // unusable, a device another program holds): rather than start without audio, go on through
+    // the rule's own order, then back to what played at start, then JUCE's order of types.
+    const auto available = devices.getDeviceTypeNames();
+    juce::StringArray tried { devices.getCurrentDeviceTypeName() };
+
+    const auto opens = [&] (const juce::String& type, const juce::AudioDeviceManager::AudioDeviceSetup* setup)
+    {
+        if (! available.contains (type) || tried.contains (type))
+            return false;
+
+        tried.add (type);
+        devices.setCurrentDeviceType (type, true);
+
+        if (setup != nullptr && ! devices.isDeviceOpen())
+            devices.applySetup (*setup, true);
+
+        return devices.isDeviceOpen();
+    };
+
+    for (const auto& type : names.lowLatencyTypes)
+    {
+        if (opens (type, nullptr))
+        {
+            chooseSmallBuffer();
+            return;
+        }
+    }
+
+    if (start.wasOpen && opens (start.type, &start.setup))
+        return;
+
+    for (const auto& type : available)
+        if (opens (type, nullptr))
+            return;
 }
 
 } // namespace amp_ui

@@ -11,7 +11,8 @@ namespace amp_ui
     Runs once, after the device has opened from the saved or the default setup. It tries the
     platform's preferred low-latency driver type first (USB devices before the others, at 48000 Hz
     and 128 samples) at most once for a saved setup, moves away from shared-mode types to a
-    low-latency type, and gives a new or moved device a small buffer.
+    low-latency type, and gives a new or moved device a small buffer. Where the device it ends on
+    does not open, it takes the next that does rather than leave the application without audio.
 */
 class AudioDeviceRule
 {
@@ -30,9 +31,17 @@ public:
     static juce::StringArray orderUsbFirst (const juce::StringArray& deviceNames);
 
 private:
+    struct StartingDevice
+    {
+        juce::String type;
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        bool wasOpen = false;
+    };
+
     bool openPreferredType();
     void choosePreferredLowLatencyType();
     void chooseSmallBuffer();
+    void openAnotherDevice (const StartingDevice& start);
 
     AudioDeviceControl& devices;
     AudioDeviceTypeNames names;

@@ -1,5 +1,7 @@
 #include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -18,16 +20,27 @@ namespace
         throw std::bad_alloc();
     }
 
+    // Over-aligned blocks come from malloc too, with the block's own address kept just below
+    // the aligned one: portable, where aligned_alloc is not (Windows has none).
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
         test_support::detail::noteAllocation();
 
-        const auto align = static_cast<std::size_t> (alignment);
-        const auto rounded = (size + align - 1) / align * align;
-        if (auto* memory = std::aligned_alloc (align, rounded == 0 ? align : rounded))
-            return memory;
+        const auto align = std::max (static_cast<std::size_t> (alignment), sizeof (void*));
+        auto* block = static_cast<char*> (std::malloc (size + align + sizeof (void*)));
+        if (block == nullptr)
+            throw std::bad_alloc();
 
-        throw std::bad_alloc();
+        const auto first = reinterpret_cast<std::uintptr_t> (block + sizeof (void*));
+        auto* aligned = reinterpret_cast<void**> ((first + align - 1) / align * align);
+        aligned[-1] = block;
+        return aligned;
+    }
+
+    void freeAligned (void* memory) noexcept
+    {
+        if (memory != nullptr)
+            std::free (static_cast<void**> (memory)[-1]);
     }
 }
 
@@ -41,10 +54,10 @@ void operator delete (void* memory) noexcept { std::free (memory); }
 void operator delete[] (void* memory) noexcept { std::free (memory); }
 void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+void operator delete (void* memory, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete[] (void* memory, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { freeAligned (memory); }
 
 namespace test_support
 {

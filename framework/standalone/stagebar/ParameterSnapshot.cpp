@@ -11,23 +11,6 @@ ParameterSnapshot ParameterSnapshot::of (const juce::AudioProcessor& processor)
     return snapshot;
 }
 
-ParameterSnapshot ParameterSnapshot::fromStateTree (const juce::ValueTree& tree, const juce::AudioProcessor& processor)
-{
-    auto snapshot = of (processor);
-    const auto& parameters = processor.getParameters();
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
-        const auto child = ranged != nullptr ? tree.getChildWithProperty ("id", ranged->getParameterID()) : juce::ValueTree();
-
-        if (child.hasProperty ("value"))
-            snapshot.values[(size_t) i] = ranged->convertTo0to1 ((float) (double) child.getProperty ("value"));
-    }
-
-    return snapshot;
-}
-
 void ParameterSnapshot::applyTo (juce::AudioProcessor& processor) const
 {
     const auto& parameters = processor.getParameters();

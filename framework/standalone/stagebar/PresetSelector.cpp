@@ -1,6 +1,7 @@
 #include "framework/standalone/stagebar/PresetSelector.h"
 
 #include "framework/editor/AmpFonts.h"
+#include "framework/standalone/stagebar/StagePalette.h"
 
 namespace amp_ui
 {
@@ -10,7 +11,6 @@ namespace
     constexpr int arrowWidth = 22;
     constexpr int saveWidth = 46;
     constexpr int gap = 2;
-    const juce::Colour dimText { 0xff8a949f };
 }
 
 /** The name of the current preset in a box like the editor's choice boxes; a click opens the menu. */
@@ -47,7 +47,7 @@ public:
             g.drawText ("*", marker, juce::Justification::centredRight, false);
         }
 
-        g.setColour (hasPreset ? findColour (juce::ComboBox::textColourId) : dimText);
+        g.setColour (hasPreset ? findColour (juce::ComboBox::textColourId) : StagePalette::dimText);
         g.drawText (selector.getShownName(), textArea, juce::Justification::centredLeft, true);
     }
 

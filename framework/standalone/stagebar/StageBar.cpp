@@ -1,6 +1,6 @@
 #include "framework/standalone/stagebar/StageBar.h"
 
-#include "framework/editor/AmpFonts.h"
+#include "framework/standalone/stagebar/StagePalette.h"
 
 namespace amp_ui
 {
@@ -11,9 +11,6 @@ namespace
     constexpr int buttonHeight = 24;
     constexpr int groupGap = 12;
     constexpr int buttonGap = 4;
-
-    const juce::Colour barColour { 0xff0f1115 };
-    const juce::Colour borderColour { 0xff303642 };
 
     juce::String controlName (const juce::RangedAudioParameter& parameter) { return parameter.getName (64); }
 }
@@ -132,8 +129,8 @@ void StageBar::showMidiMenu()
 
 void StageBar::paint (juce::Graphics& g)
 {
-    g.fillAll (barColour);
-    g.setColour (borderColour);
+    g.fillAll (StagePalette::bar);
+    g.setColour (StagePalette::border);
     g.fillRect (getLocalBounds().removeFromBottom (1));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/editor/AmpFonts.h"
 #include "framework/standalone/StandaloneSettingsKeys.h"
+#include "framework/standalone/stagebar/StagePalette.h"
 #include "framework/tuner/ChromaticNote.h"
 
 namespace amp_ui
@@ -13,15 +14,6 @@ namespace
     constexpr int incomingBlock = 4096;
     constexpr int holdFadedNoteLooks = 15;  // half a second
     constexpr double inTuneCents = 2.0;
-
-    const juce::Colour veilColour { 0xeb0b0d10 };
-    const juce::Colour panelColour { 0xff181b21 };
-    const juce::Colour panelBorder { 0xff303642 };
-    const juce::Colour dimText { 0xff6b7580 };
-    const juce::Colour mainText { 0xffeef2f6 };
-    const juce::Colour scaleColour { 0xff4a5260 };
-    const juce::Colour inTuneColour { 0xff3fbf5f };
-    const juce::Colour offTuneColour { 0xffe3a23a };
 }
 
 TunerPanel::TunerPanel (LiveAudioTap& tapToRead, std::function<double()> currentSampleRate, juce::PropertySet* settingsToUse)
@@ -34,7 +26,7 @@ TunerPanel::TunerPanel (LiveAudioTap& tapToRead, std::function<double()> current
     setWantsKeyboardFocus (false);
 
     muteButton.setToggleState (settings == nullptr || settings->getBoolValue (StandaloneSettingsKeys::tunerMutesOutput, true), juce::dontSendNotification);
-    muteButton.setColour (juce::ToggleButton::textColourId, mainText);
+    muteButton.setColour (juce::ToggleButton::textColourId, StagePalette::brightText);
     muteButton.onClick = [this]
     {
         if (settings != nullptr)
@@ -148,15 +140,15 @@ void TunerPanel::mouseDown (const juce::MouseEvent& event)
 
 void TunerPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (veilColour);
+    g.fillAll (StagePalette::veil);
 
     const auto panel = panelArea();
-    g.setColour (panelColour);
+    g.setColour (StagePalette::panel);
     g.fillRoundedRectangle (panel, 10.0f);
-    g.setColour (panelBorder);
+    g.setColour (StagePalette::border);
     g.drawRoundedRectangle (panel, 10.0f, 1.0f);
 
-    g.setColour (dimText);
+    g.setColour (StagePalette::dimText);
     g.setFont (AmpFonts::make (12.0f, juce::Font::bold));
     g.drawText ("TUNER", panel.withHeight (34.0f).withTrimmedLeft (24.0f), juce::Justification::centredLeft, false);
     g.drawText ("A4 = 440 Hz", panel.withHeight (34.0f).withTrimmedRight (24.0f), juce::Justification::centredRight, false);
@@ -165,7 +157,7 @@ void TunerPanel::paint (juce::Graphics& g)
     const auto scale = juce::Rectangle<float> (panel.getX() + 40.0f, panel.getY() + 170.0f, panel.getWidth() - 80.0f, 36.0f);
 
     // The scale: a tick every 10 cents, longer at the centre.
-    g.setColour (scaleColour);
+    g.setColour (StagePalette::scale);
     for (int cents = -50; cents <= 50; cents += 10)
     {
         const auto x = scale.getX() + scale.getWidth() * (float) (cents + 50) / 100.0f;
@@ -179,7 +171,7 @@ void TunerPanel::paint (juce::Graphics& g)
 
     if (! shown.hasPitch)
     {
-        g.setColour (dimText);
+        g.setColour (StagePalette::dimText);
         g.setFont (AmpFonts::make (64.0f, juce::Font::bold));
         g.drawText (juce::String::fromUTF8 ("\xe2\x80\x94"), noteArea, juce::Justification::centred, false);
         g.setFont (AmpFonts::make (13.0f, juce::Font::plain));
@@ -188,7 +180,7 @@ void TunerPanel::paint (juce::Graphics& g)
     }
 
     const auto note = amp_dsp::ChromaticNote::fromFrequency (shown.frequencyHz);
-    const auto colour = std::abs (note.cents) <= inTuneCents ? inTuneColour : offTuneColour;
+    const auto colour = std::abs (note.cents) <= inTuneCents ? StagePalette::good : StagePalette::warm;
 
     const auto nameFont = AmpFonts::make (96.0f, juce::Font::bold);
     const auto octaveFont = AmpFonts::make (34.0f, juce::Font::bold);
@@ -206,7 +198,7 @@ void TunerPanel::paint (juce::Graphics& g)
     const auto needleX = scale.getX() + scale.getWidth() * (float) (juce::jlimit (-50.0, 50.0, note.cents) + 50.0) / 100.0f;
     g.fillRoundedRectangle (juce::Rectangle<float> (needleX - 2.5f, scale.getY() - 6.0f, 5.0f, scale.getHeight() + 12.0f), 2.0f);
 
-    g.setColour (mainText);
+    g.setColour (StagePalette::brightText);
     g.setFont (AmpFonts::make (15.0f, juce::Font::bold));
     g.drawText (note.centsText() + " cents    " + juce::String (shown.frequencyHz, 2) + " Hz",
                 scale.translated (0.0f, 44.0f).withHeight (20.0f), juce::Justification::centred, false);

@@ -34,7 +34,14 @@ const FakeDeviceType asioDevicesThatFail { asio, { { "ASIO4ALL v2", { 128 }, 128
                                                    { "Focusrite usb ASIO", { 128 }, 128, false } } };
 const FakeDeviceType asioDeviceThatFails { asio, { { "ASIO4ALL v2", { 64, 128, 256, 512 }, 512, false } } };
 
+// Types that list a device but cannot open it (a driver that is there but unusable, as under Wine).
+const FakeDeviceType lowLatencyThatFails { lowLatency, { { "Speakers", { 32, 64, 96, 128, 480 }, 480, false } } };
+const FakeDeviceType exclusiveThatFails { exclusive, { { "Speakers", { 48, 96, 144, 192 }, 192, false } } };
+const FakeDeviceType windowsAudioThatFails { windowsAudio, { { "Speakers", { 480 }, 480, false } } };
+const FakeDeviceType lowLatencyFailingAtSixtyFour { lowLatency, { { "Speakers", { 32, 64, 96, 128, 480 }, 480, true, { 64 } } } };
+
 const FakeDeviceType alsaType { "ALSA", { { "Built-in Audio", { 32, 64, 128, 256, 512, 1024 }, 512 } } };
+const FakeDeviceType alsaThatFails { "ALSA", { { "Built-in Audio", { 32, 64, 128, 256, 512, 1024 }, 512, false } } };
 const FakeDeviceType jackServerAnswering { "JACK", { { "system", { 128 }, 128 }, { "Scarlett 2i2 USB", { 128 }, 128 } } };
 const FakeDeviceType jackWithoutServer { "JACK", {} };
 
@@ -54,6 +61,8 @@ struct Scenario
     bool expectedUpgraded;   // "upgradedToAsioDefault" present and true afterwards
     bool expectedSaved;
 };
+
+void PrintTo (const Scenario& scenario, std::ostream* os) { *os << scenario.description; }
 
 class AudioDeviceRuleScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -160,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P (
                    { alsaType, jackServerAnswering },
                    "ALSA", "Built-in Audio", 256, true, Flag::trueValue,
                    "ALSA", "Built-in Audio", 64, true, true },
+        // A device that does not open is never where the rule stops while another one opens.
+        Scenario { "LowLatencyModeThatDoesNotOpenGivesWayToExclusiveMode", windowsNames,
+                   { windowsAudioType, lowLatencyThatFails, exclusiveType },
+                   windowsAudio, "Speakers", 0, false, Flag::absent,
+                   exclusive, "Speakers", 96, true, true },
+        Scenario { "NeitherLowLatencyTypeOpensSoTheStartDeviceStays", windowsNames,
+                   { windowsAudioType, exclusiveThatFails, lowLatencyThatFails, directSoundType },
+                   windowsAudio, "Speakers", 0, false, Flag::absent,
+                   windowsAudio, "Speakers", 480, true, true },
+        Scenario { "SavedAsioDeviceThatDoesNotOpenAndFailingModesEndOnTheFirstTypeThatOpens", windowsNames,
+                   { windowsAudioThatFails, lowLatencyThatFails, directSoundType, asioDeviceThatFails },
+                   asio, "ASIO4ALL v2", 0, true, Flag::falseValue,
+                   directSound, "Primary Sound Driver", 576, false, true },
+        Scenario { "SmallBufferTheDeviceCannotOpenAtKeepsTheSizeItPlayedAt", windowsNames,
+                   { windowsAudioType, lowLatencyFailingAtSixtyFour },
+                   windowsAudio, "Speakers", 0, false, Flag::absent,
+                   lowLatency, "Speakers", 480, true, true },
+        Scenario { "LinuxSavedAlsaDeviceThatDoesNotOpenTakesTheJackServer", linuxNames,
+                   { alsaThatFails, jackServerAnswering },
+                   "ALSA", "Built-in Audio", 0, true, Flag::trueValue,
+                   "JACK", "system", 128, true, true },
         // The Windows record ignores Linux types and the other way round.
         Scenario { "WindowsNamesNeverPickJack", windowsNames,
                    { alsaType, jackServerAnswering },
@@ -199,6 +229,18 @@ TEST (AudioDeviceRule, TriesUsbNamedDevicesFirstThenTheOthersAtFortyEightKiloher
     EXPECT_EQ (devices.getSetup().outputDeviceName, "Gamma");
 }
 
+TEST (AudioDeviceRule, EndsWithoutADeviceOnlyWhenNoTypeOpensOneAndTriesEachTypeOnce)
+{
+    FakeAudioDeviceControl devices ({ windowsAudioThatFails, lowLatencyThatFails, exclusiveThatFails, asioDevicesThatFail });
+    devices.startWith (windowsAudio, "Speakers");
+
+    AudioDeviceRule (devices, windowsNames).apply (nullptr, false, false);
+
+    EXPECT_FALSE (devices.isDeviceOpen());
+    EXPECT_EQ (devices.appliedSetups.size(), 2u) << "one setup for each ASIO device and none besides";
+    ASSERT_TRUE (devices.saved.has_value());
+}
+
 TEST (AudioDeviceRule, RunsWithoutSettingsAndStillSavesTheDeviceState)
 {
     FakeAudioDeviceControl devices ({ windowsAudioType, asioWithUsbDevice });
@@ -215,6 +257,11 @@ struct BufferCase
     juce::Array<int> offered;
     int expected;
 };
+
+void PrintTo (const BufferCase& c, std::ostream* os)
+{
+    *os << "offered " << c.offered.size() << " sizes from " << c.offered.getFirst() << ", expecting " << c.expected;
+}
 
 class AudioDeviceRuleBuffer : public ::testing::TestWithParam<BufferCase> {};
 

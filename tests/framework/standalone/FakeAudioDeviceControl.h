@@ -8,14 +8,15 @@
 namespace amp_test
 {
 
-/** One simulated device: the buffer sizes it offers, the size it opens with by default and
-    whether it opens at all. */
+/** One simulated device: the buffer sizes it offers, the size it opens with by default,
+    whether it opens at all and the offered sizes it nevertheless fails to open at. */
 struct FakeDevice
 {
     juce::String name;
     juce::Array<int> bufferSizes;
     int defaultBufferSize = 512;
     bool opens = true;
+    juce::Array<int> sizesThatFail {};
 };
 
 struct FakeDeviceType
@@ -109,6 +110,12 @@ public:
 
         const auto buffer = device->bufferSizes.contains (newSetup.bufferSize) ? newSetup.bufferSize
                                                                                : device->defaultBufferSize;
+        if (device->sizesThatFail.contains (buffer))
+        {
+            close();
+            return "Can't open the audio device at this buffer size!";
+        }
+
         open (*device, buffer, newSetup.sampleRate);
         return {};
     }

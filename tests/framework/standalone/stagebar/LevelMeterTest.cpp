@@ -1,4 +1,5 @@
 #include "framework/standalone/stagebar/LevelMeter.h"
+#include "framework/standalone/stagebar/StagePalette.h"
 #include "tests/support/ColourMatch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -17,8 +18,8 @@ protected:
     juce::Colour pixel (int x) { return meter.createComponentSnapshot (meter.getLocalBounds(), true, 1.0f).getPixelAt (x, 7); }
 
     amp_ui::LevelMeter meter { "OUT" };
-    const juce::Colour trackColour { 0xff20242c };
-    const juce::Colour clipOffColour { 0xff3a2020 };
+    const juce::Colour trackColour = amp_ui::StagePalette::track;
+    const juce::Colour clipOffColour = amp_ui::StagePalette::clipOff;
 };
 
 TEST_F (LevelMeterTest, FillsTheBarUpToTheLevel)

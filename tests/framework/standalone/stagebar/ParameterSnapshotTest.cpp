@@ -24,18 +24,25 @@ TEST (ParameterSnapshot, RestoresEveryControlItHolds)
     EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ids::osFactor)->load(), 1.0f);
 }
 
-TEST (ParameterSnapshot, ReadsAStateTreeAndKeepsPresentValuesItDoesNotName)
+TEST (ParameterSnapshot, AppliesOnlyWhatDiffersSoUnchangedControlsHearNothing)
 {
     test_support::TestAmpProcessor processor;
-    test_support::setPlainValue (processor, ids::inputGain, 5.0f);
+    const auto defaults = ParameterSnapshot::of (processor);
+    test_support::setPlainValue (processor, ids::postLpf, 4000.0f);
 
-    juce::ValueTree tree ("QUELLORN_STATE");
-    tree.appendChild (juce::ValueTree ("PARAM", { { "id", ids::postHpf }, { "value", 150.0 } }), nullptr);
-    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "no_such_parameter" }, { "value", 1.0 } }), nullptr);
+    struct ChangeCounter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.push_back (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<int> changed;
+    } counter;
 
-    ParameterSnapshot::fromStateTree (tree, processor).applyTo (processor);
-    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ids::postHpf)->load(), 150.0f);
-    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ids::inputGain)->load(), 5.0f);
+    processor.addListener (&counter);
+    defaults.applyTo (processor);
+    processor.removeListener (&counter);
+
+    const auto lpfIndex = processor.apvts.getParameter (ids::postLpf)->getParameterIndex();
+    EXPECT_EQ (counter.changed, std::vector<int> { lpfIndex });
 }
 
 } // namespace

@@ -2,17 +2,13 @@
 
 #include <juce_events/juce_events.h>
 
-#if JUCE_LINUX || JUCE_BSD
- #include <atomic>
- #include <csignal>
- #include <fcntl.h>
- #include <unistd.h>
-#endif
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace amp_ui
 {
-
-#if JUCE_LINUX || JUCE_BSD
 
 namespace
 {
@@ -72,16 +68,5 @@ TerminationSignalForwarder::~TerminationSignalForwarder()
     ::close (readEnd);
     ::close (writeEnd);
 }
-
-#else
-
-TerminationSignalForwarder::TerminationSignalForwarder (std::function<void()> onTerminationRequest)
-    : onRequest (std::move (onTerminationRequest))
-{
-}
-
-TerminationSignalForwarder::~TerminationSignalForwarder() = default;
-
-#endif
 
 } // namespace amp_ui
