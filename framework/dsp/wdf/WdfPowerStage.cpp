@@ -4,7 +4,15 @@ namespace amp_dsp::wdf
 {
 WdfPowerStage::WdfPowerStage() noexcept
 {
+    updateGridSolution();
     updateCoefficients();
+}
+
+void WdfPowerStage::updateGridSolution() noexcept
+{
+    const auto& sourceBranch = diodePair.port().first();
+    grid.sourceShare = sourceBranch.portConductance() / diodePair.port().portConductance();
+    grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
 }
 
 void WdfPowerStage::setParams (const Params& newParams, double presenceAmount) noexcept
@@ -28,6 +36,7 @@ void WdfPowerStage::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
     couplingCapacitor().prepare (sampleRate);
+    updateGridSolution();
     outputLowPass.prepare (sampleRate);
     outputHighPass.prepare (sampleRate);
     feedbackHighPass.prepare (sampleRate);

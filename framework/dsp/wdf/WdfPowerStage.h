@@ -48,7 +48,13 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double process (double x) noexcept { return bandLimit (saturate (x)); }
+    double process (double x) noexcept
+    {
+        SampleChain chain = currentChain();
+        const double saturated = saturate (x, chain);
+        keepChain (chain);
+        return bandLimit (saturated);
+    }
 
     /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
         may be in). Without feedback nothing of a sample's band-limiting reaches the next sample:
@@ -66,13 +72,15 @@ public:
             return;
         }
 
-        double previous = saturate (in[0]);
+        SampleChain chain = currentChain();
+        double previous = saturate (in[0], chain);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double saturated = saturate (in[i]);
+            const double saturated = saturate (in[i], chain);
             out[i - 1] = bandLimit (previous);
             previous = saturated;
         }
+        keepChain (chain);
         out[numSamples - 1] = bandLimit (previous);
     }
 
@@ -89,20 +97,49 @@ public:
 private:
     void updateCoefficients() noexcept;
 
+    /** The states that run from one sample's saturation to the next: the coupling capacitor's
+        memory and the sag envelope. A block holds them in registers and stores them at its end. */
+    struct SampleChain
+    {
+        double coupling = 0.0;
+        double envelope = 0.0;
+    };
+
+    SampleChain currentChain() const noexcept { return { couplingCapacitor().getMemory(), sagEnvelope }; }
+
+    void keepChain (const SampleChain& chain) noexcept
+    {
+        couplingCapacitor().incident (chain.coupling);
+        sagEnvelope = chain.envelope;
+    }
+
+    /** The grid network's linear part in closed form, from the tree's port resistances: the tree
+        sends the pair sourceShare (Vs + mc), the grid resistor reflecting nothing, and once the
+        pair has set the grid voltage v the coupling capacitor's memory becomes
+        mc + couplingReturn (v - Vs - mc). The same as the adaptors' wave by wave steps, in fewer
+        steps on the chain from one sample to the next. */
+    struct GridSolution
+    {
+        double sourceShare = 0.0;    // source branch's conductance over the grid node's
+        double couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
+    };
+
+    void updateGridSolution() noexcept;
+
     /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample. */
-    double saturate (double x) noexcept
+    double saturate (double x, SampleChain& chain) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
 
-        // The supply as the previous sample's envelope left it.
-        supplyFactor = std::clamp (1.0 - params.sagDepth * sagEnvelope, 0.55, 1.0);
+        // The supply as the previous sample's envelope left it; held at 0.55 or more, so the
+        // grid drive's divisor max (P, 0.45) is P itself.
+        supplyFactor = std::clamp (1.0 - params.sagDepth * chain.envelope, 0.55, 1.0);
+        const double swing = supplyFactor * params.headroom;
+        // Depends on the previous sample only, so the division overlaps the work that brings x.
+        const double tanhScale = 2.2 / std::max (swing, 0.2);
 
         const double feedback = params.feedbackAmount;
-        // The reciprocals depend on the previous sample only, so their divisions overlap the
-        // work that brings x, instead of following it.
-        const double inverseSupply = 1.0 / std::max (supplyFactor, 0.45);
-        const double inverseSwing = 1.0 / std::max (supplyFactor * params.headroom, 0.2);
         double drive = (1.0 + 0.65 * feedback) * params.drive * x;
 
         // Without feedback the term is a signed zero and the feedback filter's output goes
@@ -115,19 +152,41 @@ private:
             drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
         }
 
-        const double q = std::clamp (drive * inverseSupply, -16.0, 16.0);
-        const double absQ = std::abs (q);
-        input().setVoltage (q + params.expansion * 0.15 * q * absQ / (absQ + 1.0));
+        const double sourceVoltage = expandedGridDrive (drive, supplyFactor);
+        input().setVoltage (sourceVoltage);
+
+        const double sourceSide = sourceVoltage + chain.coupling;
         // The pair sits across the grid resistor, so its voltage is the grid voltage.
-        const double gridVoltage = diodePair.evaluate();
+        const double gridVoltage = diodePair.voltageFor (grid.sourceShare * sourceSide);
+        chain.coupling = grid.couplingReturn * gridVoltage
+                         + ((1.0 - grid.couplingReturn) * chain.coupling - grid.couplingReturn * sourceVoltage);
 
-        const double saturated = kit::tanh (2.2 * gridVoltage * inverseSwing)
-                                 * supplyFactor * params.headroom;
+        const double shape = kit::tabulatedTanh (gridVoltage * tanhScale);
 
-        const double z = std::min (1.15 * std::abs (saturated), 1.5);
-        const double coefficient = z > sagEnvelope ? attack : release;
-        sagEnvelope = (1.0 - coefficient) * z + coefficient * sagEnvelope;
-        return saturated;
+        // Both of the envelope's next values are formed at once and the comparison picks one,
+        // so that the choice does not wait in front of the arithmetic.
+        const double z = std::min (1.15 * std::abs (shape * swing), 1.5);
+        const double attacked = (1.0 - attack) * z + attack * chain.envelope;
+        const double released = (1.0 - release) * z + release * chain.envelope;
+        chain.envelope = z > chain.envelope ? attacked : released;
+        return shape * swing;
+    }
+
+    /** Q = drive / P held to [-16, 16], then expanded: Q + e 0.15 Q |Q| / (|Q| + 1). Inside the
+        limits this is drive (P + (1 + 0.15 e) |drive|) / (P (P + |drive|)): one division after
+        P instead of two in a row. */
+    double expandedGridDrive (double drive, double supply) const noexcept
+    {
+        const double k = params.expansion * 0.15;
+        const double magnitude = std::abs (drive);
+
+        if (! (magnitude < 16.0 * supply))
+        {
+            const double q = drive < 0.0 ? -16.0 : 16.0;
+            return q + k * q * 16.0 / 17.0;
+        }
+
+        return drive * (supply + (1.0 + k) * magnitude) / (supply * (supply + magnitude));
     }
 
     /** The output filters, the feedback's source and the final gain for a saturated sample. */
@@ -149,7 +208,7 @@ private:
     Input& input() noexcept { return diodePair.port().first().first(); }
     const Input& input() const noexcept { return diodePair.port().first().first(); }
     Capacitor& couplingCapacitor() noexcept { return diodePair.port().first().second(); }
-
+    const Capacitor& couplingCapacitor() const noexcept { return diodePair.port().first().second(); }
     Params params;
     double sampleRate = 48000.0;
     double presence = 0.0;
@@ -161,6 +220,7 @@ private:
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
     WdfRcHighPass feedbackHighPass { 22.0e-9, 1.0e6 };
     WdfRcHighPass dcHighPass { 22.0e-9, 1.0e6 };
+    GridSolution grid;
     double attack = 0.0;
     double release = 0.0;
     double sagEnvelope = 0.0;

@@ -6,6 +6,7 @@ WdfValveStage::WdfValveStage() noexcept
 {
     outputHighPass.setCutoff (18.0, 100000.0);
     emphasis.setCutoff (140.0, 100000.0);
+    updateGridSolution();
     unitSupplyShape = shapeFor (1.0);
 }
 
@@ -18,7 +19,19 @@ void WdfValveStage::setParams (const Params& newParams) noexcept
     gridCapacitor().setCapacitance (std::max (params.gridCapacitance, 1.0e-11));
     outputHighPass.setCutoff (params.outputHighPassHz, 100000.0);
     emphasis.setCutoff (params.emphasisHighPassHz, 100000.0);
+    updateGridSolution();
     unitSupplyShape = shapeFor (1.0);
+}
+
+void WdfValveStage::updateGridSolution() noexcept
+{
+    const auto& sourceBranch = diode.port().first();
+    const auto& gridNetwork = diode.port().second();
+    const double nodeConductance = sourceBranch.portConductance() + gridNetwork.portConductance();
+
+    grid.sourceShare = sourceBranch.portConductance() / nodeConductance;
+    grid.gridShare = gridCapacitor().portConductance() / nodeConductance;
+    grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
 }
 
 void WdfValveStage::prepare (double newSampleRate) noexcept

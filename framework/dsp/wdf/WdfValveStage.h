@@ -48,7 +48,13 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    double process (double x, double supplyScale) noexcept { return shapeGrid (solveGrid (x), supplyScale); }
+    double process (double x, double supplyScale) noexcept
+    {
+        GridMemories memories = currentMemories();
+        const double u = solveGrid (x, memories);
+        keepMemories (memories);
+        return shapeGrid (u, supplyScale);
+    }
 
     /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
         may be in). Each step solves the grid circuit for one sample and runs the curve for the
@@ -59,13 +65,17 @@ public:
         if (numSamples == 0)
             return;
 
-        double previous = solveGrid (in[0]);
+        // The memories stay in registers over the block rather than passing through memory on
+        // every sample's chain.
+        GridMemories memories = currentMemories();
+        double previous = solveGrid (in[0], memories);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double u = solveGrid (in[i]);
+            const double u = solveGrid (in[i], memories);
             out[i - 1] = shapeGrid (previous, supplyScale);
             previous = u;
         }
+        keepMemories (memories);
         out[numSamples - 1] = shapeGrid (previous, supplyScale);
     }
 
@@ -101,15 +111,48 @@ private:
         double offset = 0.0;
     };
 
+    /** The grid circuit's linear part solved in closed form, from the tree's port resistances.
+        Each capacitor acts as a source of its memory m behind its port resistance, so the tree
+        sends the diode b = sourceShare (Vs + mc) + gridShare mg; once the diode has set the grid
+        voltage v, the grid capacitor's memory becomes 2 v - mg and the coupling capacitor's
+        mc + couplingReturn (v - Vs - mc). This is what the adaptors compute wave by wave, in
+        fewer steps on the chain that runs from one sample to the next. */
+    struct GridSolution
+    {
+        double sourceShare = 0.0;    // source branch's conductance over the grid node's
+        double gridShare = 0.0;      // grid capacitor's conductance over the grid node's
+        double couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
+    };
+
+    struct GridMemories
+    {
+        double coupling = 0.0;
+        double grid = 0.0;
+    };
+
+    void updateGridSolution() noexcept;
+    GridMemories currentMemories() const noexcept { return { couplingCapacitor().getMemory(), gridCapacitor().getMemory() }; }
+
+    void keepMemories (const GridMemories& memories) noexcept
+    {
+        couplingCapacitor().incident (memories.coupling);
+        gridCapacitor().incident (memories.grid);
+    }
+
     /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
-    double solveGrid (double x) noexcept
+    double solveGrid (double x, GridMemories& memories) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
 
-        input().setVoltage (std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts));
+        const double vs = std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts);
+
+        const double sourceSide = vs + memories.coupling;
+        const double b = grid.sourceShare * sourceSide + grid.gridShare * memories.grid;
         // The diode sits across the grid node, so its voltage is the grid voltage.
-        const double gridVoltage = diode.evaluate();
+        const double gridVoltage = diode.voltageFor (b);
+        memories.grid = 2.0 * gridVoltage - memories.grid;
+        memories.coupling = grid.couplingReturn * gridVoltage + ((1.0 - grid.couplingReturn) * memories.coupling - grid.couplingReturn * vs);
 
         return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
     }
@@ -145,6 +188,8 @@ private:
     Capacitor& couplingCapacitor() noexcept { return diode.port().first().second(); }
     Resistor& gridResistor() noexcept { return diode.port().second().first(); }
     Capacitor& gridCapacitor() noexcept { return diode.port().second().second(); }
+    const Capacitor& couplingCapacitor() const noexcept { return diode.port().first().second(); }
+    const Capacitor& gridCapacitor() const noexcept { return diode.port().second().second(); }
 
     Params params;
     double sampleRate = 48000.0;
@@ -154,6 +199,7 @@ private:
                                          0.11 };
     WdfRcHighPass emphasis { 22.0e-9, 1.0e6 };
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
+    GridSolution grid;
     CurveShape unitSupplyShape; // at a supply scale of 1, the only one the engine uses
 };
 } // namespace amp_dsp::wdf

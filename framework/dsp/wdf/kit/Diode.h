@@ -25,9 +25,8 @@ public:
 
     void portResistanceChanged() noexcept override
     {
-        const T rIs = this->child.portResistance() * Is;
-        twoRIs = T (2) * rIs;
-        omegaOffset = std::log (rIs / Vt) + rIs / Vt;
+        rIs = this->child.portResistance() * Is;
+        omega = AffineWrightOmega (inverseVt, std::log (rIs / Vt) + rIs / Vt);
     }
 
     /** One sample: waves up to the root, the diode's reflection, waves back down. Returns the
@@ -36,18 +35,25 @@ public:
     T evaluate() noexcept
     {
         const T incidentNow = this->child.reflected();
-        const T reflectedNow = incidentNow + twoRIs - T (2) * Vt * static_cast<T> (wrightOmega (omegaOffset + incidentNow * inverseVt));
+        const T v = voltageFor (incidentNow);
         this->a = incidentNow;
-        this->b = reflectedNow;
-        this->child.incident (reflectedNow);
-        return T (0.5) * (incidentNow + reflectedNow);
+        this->b = T (2) * v - incidentNow;
+        this->child.incident (this->b);
+        return v;
+    }
+
+    /** The diode's voltage (a + b) / 2 = a + R Is - Vt omega (...) when the tree sends it the wave
+        a: for circuits that solve their tree around the diode in closed form. */
+    T voltageFor (T incidentWave) const noexcept
+    {
+        return (incidentWave + rIs) - Vt * static_cast<T> (omega (incidentWave));
     }
 
 private:
     T Is;
     T Vt;
     T inverseVt;
-    T twoRIs = T (0);
-    T omegaOffset = T (0);
+    T rIs = T (0);
+    AffineWrightOmega omega;
 };
 } // namespace amp_dsp::wdf::kit

@@ -23,27 +23,40 @@ public:
         portResistanceChanged();
     }
 
-    void portResistanceChanged() noexcept override { logRIsOverVt = std::log (this->child.portResistance() * Is / Vt); }
+    void portResistanceChanged() noexcept override
+    {
+        const T logRIsOverVt = std::log (this->child.portResistance() * Is / Vt);
+        forward = AffineWrightOmega (inverseVt, logRIsOverVt);
+        reverse = AffineWrightOmega (-inverseVt, logRIsOverVt);
+    }
 
     /** One sample: waves up to the root, the pair's reflection, waves back down. Returns the
         pair's voltage, (a + b) / 2, from the waves still in hand. */
     T evaluate() noexcept
     {
         const T incidentNow = this->child.reflected();
-        const T lambda = incidentNow >= T (0) ? T (1) : T (-1);
-        const T drive = lambda * incidentNow * inverseVt;
-        const T difference = static_cast<T> (wrightOmega (logRIsOverVt + drive) - wrightOmega (logRIsOverVt - drive));
-        const T reflectedNow = incidentNow - T (2) * Vt * lambda * difference;
+        const T v = voltageFor (incidentNow);
         this->a = incidentNow;
-        this->b = reflectedNow;
-        this->child.incident (reflectedNow);
-        return T (0.5) * (incidentNow + reflectedNow);
+        this->b = T (2) * v - incidentNow;
+        this->child.incident (this->b);
+        return v;
+    }
+
+    /** The pair's voltage (a + b) / 2 = a - lambda Vt (omega (...) - omega (...)) when the tree
+        sends it the wave a: for circuits that solve their tree around the pair in closed form. */
+    T voltageFor (T incidentWave) const noexcept
+    {
+        const T magnitude = std::abs (incidentWave);
+        const T lambdaVt = incidentWave >= T (0) ? Vt : -Vt;
+        const T difference = static_cast<T> (forward (magnitude) - reverse (magnitude));
+        return incidentWave - lambdaVt * difference;
     }
 
 private:
     T Is;
     T Vt;
     T inverseVt;
-    T logRIsOverVt = T (0);
+    AffineWrightOmega forward; // omega (ln (R Is / Vt) + |a| / Vt)
+    AffineWrightOmega reverse; // omega (ln (R Is / Vt) - |a| / Vt)
 };
 } // namespace amp_dsp::wdf::kit

@@ -2,34 +2,59 @@
 
 #include "framework/dsp/wdf/kit/ExactlyEqual.h"
 #include "framework/dsp/wdf/kit/Exp.h"
+#include "framework/dsp/wdf/kit/TanhTable.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace amp_dsp::wdf::kit
 {
+/** tanh x for |x| < 0.5: x + x^3 P(x^2), P a degree-9 fit from tools/tanh_polynomial.py, evaluated
+    in Estrin's scheme for a short chain. Near zero, where 1 - 2 / (e^2|x| + 1) would lose the small
+    result's low bits, this keeps them. */
+inline double tanhNearZero (double x) noexcept
+{
+    const double s = x * x;
+    const double s2 = s * s;
+    const double s4 = s2 * s2;
+    const double low = (-0.33333333333333715 + 0.13333333333367983 * s) + s2 * (-0.05396825397230821 + 0.02186948827803484 * s);
+    const double middle = (-0.008863225931023634 + 0.003591980164452516 * s) + s2 * (-0.0014545523506506331 + 0.0005832765595344801 * s);
+    const double high = -0.0002174081794632025 + 5.620719099332686e-05 * s;
+    // Where x^2 underflows, tanh x is x; this also keeps the sign of -0.
+    return exactlyEqual (s, 0.0) ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
+}
+
 /** Hyperbolic tangent within about 2 ulp, inline, for the saturating curves of the circuits.
 
-    From |x| = 0.5 up it is 1 - 2 / (e^2|x| + 1): that subtraction cannot cancel there. Nearer zero,
-    where the identity would lose the small result's low bits, it is x + x^3 P(x^2), P a degree-9
-    fit from tools/tanh_polynomial.py, evaluated in Estrin's scheme for a short chain. Beyond 20 the
-    result rounds to 1 anyway, so the exponent is held there to stay clear of overflow. */
+    From |x| = 0.5 up it is 1 - 2 / (e^2|x| + 1): that subtraction cannot cancel there. Nearer zero
+    it is tanhNearZero. Beyond 20 the result rounds to 1 anyway, so the exponent is held there to
+    stay clear of overflow. */
 inline double tanh (double x) noexcept
 {
     const double magnitude = std::abs (x);
     if (magnitude < 0.5)
-    {
-        const double s = x * x;
-        const double s2 = s * s;
-        const double s4 = s2 * s2;
-        const double low = (-0.33333333333333715 + 0.13333333333367983 * s) + s2 * (-0.05396825397230821 + 0.02186948827803484 * s);
-        const double middle = (-0.008863225931023634 + 0.003591980164452516 * s) + s2 * (-0.0014545523506506331 + 0.0005832765595344801 * s);
-        const double high = -0.0002174081794632025 + 5.620719099332686e-05 * s;
-        // Where x^2 underflows, tanh x is x; this also keeps the sign of -0.
-        return exactlyEqual (s, 0.0) ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
-    }
+        return tanhNearZero (x);
 
     const double e = kit::exp (2.0 * std::min (magnitude, 20.0));
     return std::copysign (1.0 - 2.0 / (e + 1.0), x);
+}
+
+/** Hyperbolic tangent within 5e-14 relative, for a serial chain that waits on it: from |x| = 0.5
+    a tabulated polynomial piece (tools/tanh_table.py) instead of an exponential and a division,
+    about a third shorter. Nearer zero it is tanhNearZero; from 20.5, where tanh rounds to 1, it is
+    1; NaN stays NaN. */
+inline double tabulatedTanh (double x) noexcept
+{
+    using namespace tanh_table;
+
+    const double magnitude = std::abs (x);
+    if (magnitude < start)
+        return tanhNearZero (x);
+
+    const double position = (magnitude - start) * inverseStep;
+    if (position < numPieces)
+        return std::copysign (evaluatePieces (pieces, numPieces, position), x);
+
+    return std::isnan (x) ? x : std::copysign (1.0, x);
 }
 } // namespace amp_dsp::wdf::kit

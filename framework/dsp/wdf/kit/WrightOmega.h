@@ -33,4 +33,40 @@ inline double wrightOmega (double x) noexcept
     const double y = x - logX + logX / x;
     return y * (1.0 + x - kit::log (y)) / (1.0 + y);
 }
+
+/** omega (offset + scale v) for a fixed offset and scale, as a diode meets it: v is the wave the
+    tree sends, the offset and scale come from the diode and its port. Inside the fine pieces the
+    table position is one multiply-add from v, instead of forming the argument first and then
+    its position: two roundings fewer on the diode's serial chain. Elsewhere it is wrightOmega of
+    the argument. */
+class AffineWrightOmega
+{
+public:
+    AffineWrightOmega() noexcept = default;
+
+    AffineWrightOmega (double scaleOfV, double offsetOfV) noexcept
+        : scale (scaleOfV),
+          offset (offsetOfV),
+          positionScale (scaleOfV * wright_omega_table::fineInverseStep),
+          positionOffset ((offsetOfV - wright_omega_table::fineStart) * wright_omega_table::fineInverseStep)
+    {
+    }
+
+    double operator() (double v) const noexcept
+    {
+        using namespace wright_omega_table;
+
+        const double position = v * positionScale + positionOffset;
+        if (position >= 0.0 && position < finePieces)
+            return evaluatePieces (fine, finePieces, position);
+
+        return wrightOmega (offset + scale * v);
+    }
+
+private:
+    double scale = 1.0;
+    double offset = 0.0;
+    double positionScale = wright_omega_table::fineInverseStep;
+    double positionOffset = -wright_omega_table::fineStart * wright_omega_table::fineInverseStep;
+};
 } // namespace amp_dsp::wdf::kit

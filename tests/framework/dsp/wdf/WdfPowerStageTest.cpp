@@ -1,7 +1,10 @@
 #include "framework/dsp/wdf/WdfPowerStage.h"
+#include "product/dsp/VeskerAmpEngine.h"
+#include "tests/support/ExactCircuitParts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -173,6 +176,127 @@ TEST_P (WdfPowerStageBlock, InPlaceGivesWhatSampleAfterSampleGives)
 INSTANTIATE_TEST_SUITE_P (Feedback,
                           WdfPowerStageBlock,
                           testing::Values (BlockCase { "WithoutFeedback", 0.0 }, BlockCase { "WithFeedback", 0.45 }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+/** The stage from its equations in long double: the grid network seen from the diode pair as its
+    Thevenin source, the pair's closed form with an exact Wright omega, the coupling capacitor as a
+    trapezoidal companion, saturation, envelope and filters from their formulas. */
+class ExactPowerStage
+{
+public:
+    ExactPowerStage (const WdfPowerStage::Params& params, double presenceAmount, double rate)
+        : p (params),
+          presence (presenceAmount),
+          coupling (47.0e-9, rate),
+          lowPass (exact_circuit_parts::FirstOrder::lowPass (p.lowPassHz, 10000.0, rate)),
+          highPass (exact_circuit_parts::FirstOrder::highPass (p.highPassHz, 100000.0, rate)),
+          feedbackHighPass (exact_circuit_parts::FirstOrder::highPass (p.feedbackHighPassHz, 100000.0, rate)),
+          dcHighPass (exact_circuit_parts::FirstOrder::highPass (12.0, 100000.0, rate)),
+          attack (std::exp (-1.0L / std::max (p.sagAttackMs * 0.001 * rate, 1.0))),
+          release (std::exp (-1.0L / std::max (p.sagReleaseMs * 0.001 * rate, 1.0)))
+    {
+    }
+
+    long double process (double x)
+    {
+        const long double supply = std::clamp (1.0L - p.sagDepth * envelope, 0.55L, 1.0L);
+        const long double fb = feedbackHighPass.process (previousOutput);
+        const long double drive = (1.0L + 0.65L * p.feedbackAmount) * p.drive * x
+                                  - 0.55L * p.feedbackAmount * (previousOutput - 0.55L * 0.65L * presence * fb);
+        const long double q = std::clamp (drive / std::max (supply, 0.45L), -16.0L, 16.0L);
+        const long double d = q + p.expansion * 0.15L * q * std::abs (q) / (std::abs (q) + 1.0L);
+
+        const long double branch = 12000.0L + coupling.resistance;
+        constexpr long double grid = 100000.0L, is = 2.5e-8L, vt = 0.27L;
+        const long double r = branch * grid / (branch + grid);
+        const long double a = (d + coupling.memory) * grid / (branch + grid);
+        const long double lambda = a >= 0.0L ? 1.0L : -1.0L;
+        const long double logRIsOverVt = std::log (r * is / vt);
+        const long double b = a - 2.0L * vt * lambda
+                                      * (exact_circuit_parts::wrightOmega (logRIsOverVt + lambda * a / vt)
+                                         - exact_circuit_parts::wrightOmega (logRIsOverVt - lambda * a / vt));
+        const long double v = 0.5L * (a + b);
+        coupling.memory += 2.0L * coupling.resistance * (v - d - coupling.memory) / branch;
+
+        const long double swing = supply * p.headroom;
+        const long double saturated = std::tanh (2.2L * v / std::max (swing, 0.2L)) * swing;
+        const long double y = lowPass.process (highPass.process (saturated));
+        const long double z = std::min (1.15L * std::abs (saturated), 1.5L);
+        const long double c = z > envelope ? attack : release;
+        envelope = (1.0L - c) * z + c * envelope;
+        previousOutput = std::clamp (y, -3.0L, 3.0L);
+        return p.outputGain * dcHighPass.process (y);
+    }
+
+private:
+    WdfPowerStage::Params p;
+    long double presence;
+    exact_circuit_parts::Capacitor coupling;
+    exact_circuit_parts::FirstOrder lowPass, highPass, feedbackHighPass, dcHighPass;
+    long double attack, release;
+    long double envelope = 0.0L;
+    long double previousOutput = 0.0L;
+};
+
+struct CircuitCase
+{
+    const char* name;
+    WdfPowerStage::Params params;
+    double presence;
+    double rate;
+    double loudness;
+};
+
+void PrintTo (const CircuitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WdfPowerStageAgainstTheCircuit : public testing::TestWithParam<CircuitCase>
+{
+};
+
+// Clipping in the pair, saturating and sagging, in the stage's blocks.
+TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
+{
+    const auto& c = GetParam();
+    WdfPowerStage stage;
+    stage.setParams (c.params, c.presence);
+    stage.prepare (c.rate);
+    ExactPowerStage exact (c.params, c.presence, c.rate);
+
+    double worst = 0.0;
+    int worstAt = 0;
+    double block[256];
+    long double expected[256];
+    for (int start = 0; start < static_cast<int> (c.rate / 2); start += 256)
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            block[i] = c.loudness * guitarLike (start + i, c.rate);
+            expected[i] = exact.process (block[i]);
+        }
+
+        stage.process (block, block, 256);
+        for (int i = 0; i < 256; ++i)
+        {
+            const double error = (double) std::abs (block[i] - expected[i]);
+            if (error > worst)
+            {
+                worst = error;
+                worstAt = start + i;
+            }
+        }
+    }
+    EXPECT_LT (worst, 1.0e-11) << "worst at sample " << worstAt;
+    EXPECT_LT (stage.getSupplyFactor(), 0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P (Configurations,
+                          WdfPowerStageAgainstTheCircuit,
+                          testing::Values (CircuitCase { "ProductAt192kHz", amp_dsp::VeskerAmpEngine::powerStageParams(), 0.0, 192000.0, 4.0 },
+                                           CircuitCase { "ProductDrivenHardAt96kHz", amp_dsp::VeskerAmpEngine::powerStageParams(), 0.0, 96000.0, 40.0 },
+                                           CircuitCase { "DefaultsWithFeedbackAt48kHz", WdfPowerStage::Params {}, 0.5, 48000.0, 6.0 }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (WdfPowerStage, NonFiniteInputGivesFiniteOutputAndResetClearsEverything)

@@ -1,11 +1,15 @@
 #include "framework/dsp/wdf/WdfValveStage.h"
+#include "product/dsp/VeskerAmpEngine.h"
+#include "tests/support/ExactCircuitParts.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -169,6 +173,126 @@ INSTANTIATE_TEST_SUITE_P (Components,
                                            ClampCase { "CouplingCapacitance", &WdfValveStage::Params::couplingCapacitance, 1.0e-13, 1.0e-10 },
                                            ClampCase { "GridResistance", &WdfValveStage::Params::gridResistance, 10000.0, 47000.0 },
                                            ClampCase { "GridCapacitance", &WdfValveStage::Params::gridCapacitance, 0.0, 1.0e-11 }),
+                          [] (const auto& testInfo) { return testInfo.param.name; });
+
+/** The stage from its circuit equations in long double: the grid node's current balance solved by
+    Newton's method for the Shockley diode, the capacitors as trapezoidal companions, the curve and
+    the filters from their formulas. */
+class ExactValveStage
+{
+public:
+    ExactValveStage (const WdfValveStage::Params& params, double rate)
+        : p (params),
+          coupling (std::max (p.couplingCapacitance, 1.0e-10), rate),
+          gridCapacitor (std::max (p.gridCapacitance, 1.0e-11), rate),
+          emphasis (exact_circuit_parts::FirstOrder::highPass (p.emphasisHighPassHz, 100000.0, rate)),
+          output (exact_circuit_parts::FirstOrder::highPass (p.outputHighPassHz, 100000.0, rate))
+    {
+    }
+
+    long double process (double x)
+    {
+        const long double vs = std::clamp (x * p.inputScale, -24.0, 24.0);
+        const long double branch = std::max (p.sourceResistance, 1000.0) + coupling.resistance;
+        const long double gGrid = 1.0L / std::max (p.gridResistance, 47000.0);
+        const long double total = 1.0L / branch + 1.0L / gridCapacitor.resistance + gGrid;
+        const long double linear = ((vs + coupling.memory) / branch + gridCapacitor.memory / gridCapacitor.resistance) / total;
+
+        // f (v) = total (v - linear) + Is (e^(v / Vt) - 1) rises and is convex: Newton from the
+        // right of the root (or from just left of it) converges.
+        constexpr long double is = 1.0e-9L, vt = 0.11L;
+        long double v = linear > 0.0L ? std::min (linear, vt * std::log1p (total * linear / is)) : linear;
+        for (int i = 0; i < 200; ++i)
+        {
+            const long double e = std::exp (v / vt);
+            const long double step = (total * (v - linear) + is * (e - 1.0L)) / (total + is * e / vt);
+            v -= step;
+            if (std::abs (step) <= 1.0e-18L * (1.0L + std::abs (v)))
+                break;
+        }
+
+        coupling.memory += 2.0L * coupling.resistance * (v - vs - coupling.memory) / branch;
+        gridCapacitor.memory = 2.0L * v - gridCapacitor.memory;
+
+        const long double u = p.biasOffset + v + p.emphasisAmount * emphasis.process (v);
+        const long double offset = p.positiveLimit * std::tanh ((long double) p.slope * p.biasOffset / p.positiveLimit);
+        long double y;
+        if (u >= 0.0L)
+        {
+            y = -p.positiveLimit * std::tanh (p.slope * u / p.positiveLimit);
+        }
+        else
+        {
+            const long double w = 0.85L * p.slope * -u / p.negativeLimit;
+            y = p.negativeLimit * w / std::pow (1.0L + std::pow (w, 2.2L), 1.0L / 2.2L);
+        }
+        return output.process (y + offset);
+    }
+
+private:
+    WdfValveStage::Params p;
+    exact_circuit_parts::Capacitor coupling;
+    exact_circuit_parts::Capacitor gridCapacitor;
+    exact_circuit_parts::FirstOrder emphasis;
+    exact_circuit_parts::FirstOrder output;
+};
+
+struct ConfigurationCase
+{
+    const char* name;
+    WdfValveStage::Params params;
+    double rate;
+};
+
+void PrintTo (const ConfigurationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WdfValveStageAgainstTheCircuit : public testing::TestWithParam<ConfigurationCase>
+{
+};
+
+// Loud enough for grid conduction and both halves of the curve, in the stage's blocks.
+TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
+{
+    const auto& c = GetParam();
+    WdfValveStage stage;
+    stage.setParams (c.params);
+    stage.prepare (c.rate);
+    ExactValveStage exact (c.params, c.rate);
+
+    double worst = 0.0;
+    int worstAt = 0;
+    double block[256];
+    for (int start = 0; start < static_cast<int> (c.rate / 2); start += 256)
+    {
+        for (int i = 0; i < 256; ++i)
+            block[i] = 8.0 * guitarLike (start + i, c.rate);
+        std::vector<long double> expected (256);
+        for (int i = 0; i < 256; ++i)
+            expected[(size_t) i] = exact.process (block[i]);
+
+        stage.process (block, block, 256, 1.0);
+        for (int i = 0; i < 256; ++i)
+        {
+            const double error = (double) std::abs (block[i] - expected[(size_t) i]);
+            if (error > worst)
+            {
+                worst = error;
+                worstAt = start + i;
+            }
+        }
+    }
+    EXPECT_LT (worst, 1.0e-10) << "worst at sample " << worstAt;
+}
+
+INSTANTIATE_TEST_SUITE_P (Configurations,
+                          WdfValveStageAgainstTheCircuit,
+                          testing::Values (ConfigurationCase { "PentodeAt96kHz", amp_dsp::VeskerAmpEngine::pentodeStageParams(), 96000.0 },
+                                           ConfigurationCase { "FirstTriodeAt192kHz", amp_dsp::VeskerAmpEngine::firstTriodeParams(), 192000.0 },
+                                           ConfigurationCase { "SecondTriodeAt384kHz", amp_dsp::VeskerAmpEngine::secondTriodeParams(), 384000.0 },
+                                           ConfigurationCase { "DefaultsAt48kHz", WdfValveStage::Params {}, 48000.0 }),
                           [] (const auto& testInfo) { return testInfo.param.name; });
 
 TEST (WdfValveStage, ResetClearsEveryMemory)

@@ -7,6 +7,7 @@
 
 namespace
 {
+using amp_dsp::wdf::kit::tabulatedTanh;
 using amp_dsp::wdf::kit::tanh;
 
 /** tanh from its exponential definition in long double, (1 - e^-2|x|) / (1 + e^-2|x|) signed, with
@@ -38,5 +39,44 @@ TEST (KitTanh, KeepsZeroSaturatesAtOneAndPassesNaN)
     EXPECT_EQ (tanh (800.0), 1.0);
     EXPECT_EQ (tanh (-std::numeric_limits<double>::infinity()), -1.0);
     EXPECT_TRUE (std::isnan (tanh (std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST (KitTabulatedTanh, StaysWithin5e14RelativeOfTheDefinitionOverBothSigns)
+{
+    // Across the switch at 0.5, every join of the pieces, and out past the table's end at 20.5.
+    double worst = 0.0;
+    double worstAt = 0.0;
+    for (double x = 1.0e-6; x < 25.0; x = x * 1.0007 + 1.0e-7)
+    {
+        for (double signedX : { x, -x })
+        {
+            const long double expected = referenceTanh (signedX);
+            const double relative = (double) std::abs ((tabulatedTanh (signedX) - expected) / expected);
+            if (relative > worst)
+            {
+                worst = relative;
+                worstAt = signedX;
+            }
+        }
+    }
+    EXPECT_LT (worst, 5.0e-14) << "worst at x = " << worstAt;
+}
+
+TEST (KitTabulatedTanh, AgreesWithTanhBelowAHalfKeepsZeroSaturatesAndPassesNaN)
+{
+    for (double x : { 1.0e-300, 1.0e-9, 0.1, 0.3, 0.49999999999999994 })
+    {
+        EXPECT_EQ (tabulatedTanh (x), tanh (x));
+        EXPECT_EQ (tabulatedTanh (-x), tanh (-x));
+    }
+
+    EXPECT_EQ (tabulatedTanh (0.0), 0.0);
+    EXPECT_TRUE (std::signbit (tabulatedTanh (-0.0)));
+    for (double x : { 20.5, 800.0, 1.0e300, std::numeric_limits<double>::infinity() })
+    {
+        EXPECT_EQ (tabulatedTanh (x), 1.0);
+        EXPECT_EQ (tabulatedTanh (-x), -1.0);
+    }
+    EXPECT_TRUE (std::isnan (tabulatedTanh (std::numeric_limits<double>::quiet_NaN())));
 }
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <ostream>
 #include <vector>
 
 namespace
 {
+using amp_dsp::wdf::kit::AffineWrightOmega;
 using amp_dsp::wdf::kit::wrightOmega;
 namespace table = amp_dsp::wdf::kit::wright_omega_table;
 
@@ -95,4 +98,53 @@ TEST (WrightOmega, MatchesKnownValuesAndUnderflowsToZero)
     EXPECT_NEAR (wrightOmega (0.0), 0.56714329040978387, 1.0e-12); // the omega constant, W(1)
     EXPECT_EQ (wrightOmega (-1.0e4), 0.0);
 }
+
+struct AffineCase
+{
+    const char* name;
+    double scale;
+    double offset;
+};
+
+void PrintTo (const AffineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WrightOmegaOfAnAffineArgument : public testing::TestWithParam<AffineCase>
+{
+};
+
+// As the diodes meet it: waves of either sign, through the fine pieces and out of them at both ends.
+TEST_P (WrightOmegaOfAnAffineArgument, IsAccurateToAbout1e10RelativeWhereverTheArgumentFalls)
+{
+    const auto& c = GetParam();
+    const AffineWrightOmega omega (c.scale, c.offset);
+
+    double worst = 0.0;
+    double worstAt = 0.0;
+    for (double x : sweep())
+    {
+        const double v = (x - c.offset) / c.scale;
+        const long double exact = referenceOmega ((long double) c.offset + (long double) c.scale * v);
+        const double relative = (double) std::abs ((omega (v) - exact) / exact);
+        if (relative > worst)
+        {
+            worst = relative;
+            worstAt = v;
+        }
+    }
+
+    EXPECT_LT (worst, 1.0e-10) << "worst at v = " << worstAt;
+    EXPECT_TRUE (std::isnan (omega (std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ (omega (-std::copysign (1.0e300, c.scale)), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Diodes,
+                          WrightOmegaOfAnAffineArgument,
+                          testing::Values (AffineCase { "ValveGridDiode", 1.0 / 0.11, -8.8 },
+                                           AffineCase { "PowerPairForward", 1.0 / 0.27, -6.9 },
+                                           AffineCase { "PowerPairReverse", -1.0 / 0.27, -6.9 },
+                                           AffineCase { "Identity", 1.0, 0.0 }),
+                          [] (const auto& testInfo) { return testInfo.param.name; });
 } // namespace
