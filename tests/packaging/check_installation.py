@@ -112,7 +112,7 @@ def png_size(path):
 
 
 def lv2_specifications(work):
-    """A folder holding only LV2's core specification, which names the plug-in classes."""
+    """A folder holding only LV2's core vocabulary, which names the plug-in classes."""
     for candidate in ("/usr/lib/lv2/core.lv2", "/usr/lib/x86_64-linux-gnu/lv2/core.lv2"):
         if Path(candidate, "lv2core.ttl").exists():
             folder = Path(work, "lv2-specifications")
@@ -120,7 +120,7 @@ def lv2_specifications(work):
             if not Path(folder, "core.lv2").exists():
                 Path(folder, "core.lv2").symlink_to(candidate)
             return folder
-    raise Failure("LV2's core specification (Debian package lv2-dev) is not installed")
+    raise Failure("LV2's core vocabulary (Debian package lv2-dev) is not installed")
 
 
 class Installation:

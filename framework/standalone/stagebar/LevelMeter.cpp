@@ -22,7 +22,9 @@ LevelMeter::LevelMeter (const juce::String& meterCaption)
 void LevelMeter::update (float peak, double elapsedSeconds)
 {
     ballistics.update (peak, elapsedSeconds);
-    repaint();
+
+    if (! (drawingNow() == shown))
+        repaint();
 }
 
 juce::Rectangle<float> LevelMeter::barArea() const
@@ -38,8 +40,24 @@ juce::Rectangle<float> LevelMeter::clipLightArea() const
     return getLocalBounds().toFloat().removeFromRight (clipLightWidth).reduced (0.0f, 1.0f);
 }
 
+float LevelMeter::xOf (float decibels) const
+{
+    const auto bar = barArea();
+    return bar.getX() + bar.getWidth() * MeterBallistics::proportionOf (decibels);
+}
+
+LevelMeter::Drawing LevelMeter::drawingNow() const
+{
+    const auto hasPeakHold = ballistics.getPeakHoldDb() > MeterBallistics::floorDb;
+    return { juce::roundToInt (xOf (ballistics.getLevelDb())),
+             hasPeakHold ? juce::roundToInt (xOf (ballistics.getPeakHoldDb())) : -1,
+             ballistics.isClipped() };
+}
+
 void LevelMeter::paint (juce::Graphics& g)
 {
+    shown = drawingNow();
+
     g.setColour (StagePalette::caption);
     g.setFont (AmpFonts::make (10.0f, juce::Font::bold));
     g.drawText (caption, getLocalBounds().toFloat().removeFromLeft (captionWidth), juce::Justification::centredLeft, false);
@@ -47,8 +65,6 @@ void LevelMeter::paint (juce::Graphics& g)
     const auto bar = barArea();
     g.setColour (StagePalette::track);
     g.fillRoundedRectangle (bar, 2.0f);
-
-    const auto xOf = [&bar] (float decibels) { return bar.getX() + bar.getWidth() * MeterBallistics::proportionOf (decibels); };
 
     // Green up to -18 dBFS, yellow at -6, red at full scale.
     juce::ColourGradient fill (StagePalette::good, xOf (-18.0f), 0.0f, StagePalette::over, xOf (0.0f), 0.0f, false);

@@ -15,7 +15,8 @@ class LevelMeter : public juce::Component,
 public:
     explicit LevelMeter (const juce::String& caption);
 
-    /** The peak since the last update and the time since it; repaints. */
+    /** The peak since the last update and the time since it; repaints when what the meter shows
+        moves by a pixel or the clip light changes, so a meter at rest costs nothing to draw. */
     void update (float peak, double elapsedSeconds);
 
     const MeterBallistics& getBallistics() const noexcept { return ballistics; }
@@ -24,11 +25,26 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
 private:
+    /** What a paint draws, in whole pixels. */
+    struct Drawing
+    {
+        int levelX = -1, peakHoldX = -1;
+        bool clipped = false;
+
+        bool operator== (const Drawing& other) const noexcept
+        {
+            return levelX == other.levelX && peakHoldX == other.peakHoldX && clipped == other.clipped;
+        }
+    };
+
     juce::Rectangle<float> barArea() const;
     juce::Rectangle<float> clipLightArea() const;
+    float xOf (float decibels) const;
+    Drawing drawingNow() const;
 
     juce::String caption;
     MeterBallistics ballistics;
+    Drawing shown;
 };
 
 } // namespace amp_ui

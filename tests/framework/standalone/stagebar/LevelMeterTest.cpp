@@ -38,4 +38,48 @@ TEST_F (LevelMeterTest, ClipLightComesOnAtFullScale)
     EXPECT_LT (lit.getGreen(), 100);
 }
 
+/** Stands in for the window: it sees every area the meter asks to repaint. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return asked = true; }
+    bool invalidate (const juce::Rectangle<int>&) override { return asked = true; }
+    void releaseResources() override {}
+
+    bool asked = false;
+};
+
+TEST_F (LevelMeterTest, RepaintsOnlyWhenWhatItShowsMoves)
+{
+    juce::Component window;
+    auto* repaints = new RepaintRecorder;
+    window.setCachedComponentImage (repaints);
+    window.setBounds (meter.getBounds());
+    window.addAndMakeVisible (meter);
+    window.setVisible (true);
+
+    const auto update = [&] (float peak)
+    {
+        repaints->asked = false;
+        meter.update (peak, 0.03);
+        return repaints->asked;
+    };
+
+    EXPECT_TRUE (update (0.5f)) << "nothing shown yet";
+    pixel (0);
+    EXPECT_FALSE (update (0.5f)) << "a steady level that the screen shows";
+    EXPECT_TRUE (update (0.9f)) << "a louder peak";
+    pixel (0);
+    EXPECT_TRUE (update (1.2f)) << "the clip light";
+
+    for (int i = 0; i < 400; ++i)
+    {
+        meter.update (0.0f, 0.03);
+        pixel (0);
+    }
+    EXPECT_FALSE (update (0.0f)) << "silence once the meter has fallen to rest";
+
+    window.removeChildComponent (&meter);
+}
+
 } // namespace
