@@ -1,5 +1,7 @@
 #include "framework/dsp/wdf/ValveKnee.h"
 
+#include "tests/support/WorstError.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +19,7 @@ long double referenceKnee (long double w)
 
 TEST (ValveKnee, FollowsTheFormulaWithin1e11RelativeFromTinyToBeyondTheTable)
 {
-    double worst = 0.0;
-    double worstAt = 0.0;
+    WorstError worst;
 
     // Through every piece and its joins, past both ends of the table.
     for (double logW = -30.0; logW < 8.0; logW += 0.25 / 37.0)
@@ -26,14 +27,10 @@ TEST (ValveKnee, FollowsTheFormulaWithin1e11RelativeFromTinyToBeyondTheTable)
         const double w = std::exp (logW);
         const long double exact = referenceKnee (w);
         const double relative = (double) std::abs ((valveKnee (w) - exact) / exact);
-        if (relative > worst)
-        {
-            worst = relative;
-            worstAt = w;
-        }
+        worst.consider (relative, w);
     }
 
-    EXPECT_LT (worst, 1.0e-11) << "worst at w = " << worstAt;
+    EXPECT_LT (worst.value, 1.0e-11) << "worst at w = " << worst.at;
 }
 
 TEST (ValveKnee, IsWItselfForTinyWAndKeepsZeroAndNaN)

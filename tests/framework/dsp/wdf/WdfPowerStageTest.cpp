@@ -1,6 +1,7 @@
 #include "framework/dsp/wdf/WdfPowerStage.h"
 #include "product/dsp/VeskerAmpEngine.h"
 #include "tests/support/ExactCircuitParts.h"
+#include "tests/support/WorstError.h"
 
 #include <gtest/gtest.h>
 
@@ -265,8 +266,7 @@ TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
     stage.prepare (c.rate);
     ExactPowerStage exact (c.params, c.presence, c.rate);
 
-    double worst = 0.0;
-    int worstAt = 0;
+    WorstError worst;
     double block[256];
     long double expected[256];
     for (int start = 0; start < static_cast<int> (c.rate / 2); start += 256)
@@ -281,14 +281,10 @@ TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
         for (int i = 0; i < 256; ++i)
         {
             const double error = (double) std::abs (block[i] - expected[i]);
-            if (error > worst)
-            {
-                worst = error;
-                worstAt = start + i;
-            }
+            worst.consider (error, start + i);
         }
     }
-    EXPECT_LT (worst, 1.0e-11) << "worst at sample " << worstAt;
+    EXPECT_LT (worst.value, 1.0e-11) << "worst at sample " << worst.at;
     EXPECT_LT (stage.getSupplyFactor(), 0.95);
 }
 

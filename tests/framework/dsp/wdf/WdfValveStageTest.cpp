@@ -1,6 +1,7 @@
 #include "framework/dsp/wdf/WdfValveStage.h"
 #include "product/dsp/VeskerAmpEngine.h"
 #include "tests/support/ExactCircuitParts.h"
+#include "tests/support/WorstError.h"
 
 #include <gtest/gtest.h>
 
@@ -262,8 +263,7 @@ TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
     stage.prepare (c.rate);
     ExactValveStage exact (c.params, c.rate);
 
-    double worst = 0.0;
-    int worstAt = 0;
+    WorstError worst;
     double block[256];
     for (int start = 0; start < static_cast<int> (c.rate / 2); start += 256)
     {
@@ -277,14 +277,10 @@ TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
         for (int i = 0; i < 256; ++i)
         {
             const double error = (double) std::abs (block[i] - expected[(size_t) i]);
-            if (error > worst)
-            {
-                worst = error;
-                worstAt = start + i;
-            }
+            worst.consider (error, start + i);
         }
     }
-    EXPECT_LT (worst, 1.0e-10) << "worst at sample " << worstAt;
+    EXPECT_LT (worst.value, 1.0e-10) << "worst at sample " << worst.at;
 }
 
 INSTANTIATE_TEST_SUITE_P (Configurations,

@@ -1,5 +1,7 @@
 #include "framework/dsp/wdf/kit/Tanh.h"
 
+#include "tests/support/WorstError.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,22 +46,17 @@ TEST (KitTanh, KeepsZeroSaturatesAtOneAndPassesNaN)
 TEST (KitTabulatedTanh, StaysWithin5e14RelativeOfTheDefinitionOverBothSigns)
 {
     // Across the switch at 0.5, every join of the pieces, and out past the table's end at 20.5.
-    double worst = 0.0;
-    double worstAt = 0.0;
+    WorstError worst;
     for (double x = 1.0e-6; x < 25.0; x = x * 1.0007 + 1.0e-7)
     {
         for (double signedX : { x, -x })
         {
             const long double expected = referenceTanh (signedX);
             const double relative = (double) std::abs ((tabulatedTanh (signedX) - expected) / expected);
-            if (relative > worst)
-            {
-                worst = relative;
-                worstAt = signedX;
-            }
+            worst.consider (relative, signedX);
         }
     }
-    EXPECT_LT (worst, 5.0e-14) << "worst at x = " << worstAt;
+    EXPECT_LT (worst.value, 5.0e-14) << "worst at x = " << worst.at;
 }
 
 TEST (KitTabulatedTanh, AgreesWithTanhBelowAHalfKeepsZeroSaturatesAndPassesNaN)

@@ -1,5 +1,8 @@
 #include "framework/dsp/wdf/kit/WrightOmega.h"
 
+#include "tests/support/ExactCircuitParts.h"
+#include "tests/support/WorstError.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,26 +15,6 @@ namespace
 using amp_dsp::wdf::kit::AffineWrightOmega;
 using amp_dsp::wdf::kit::wrightOmega;
 namespace table = amp_dsp::wdf::kit::wright_omega_table;
-
-/** omega (x) by Halley's method on f (y) = y + ln y - x in long double, iterated to convergence. */
-long double referenceOmega (long double x)
-{
-    if (x < -40.0L)
-        return std::exp (x); // omega = e^(x - omega), and omega < 5e-18 here
-
-    long double y = x < 1.0L ? std::exp (x) : x - std::log (x) + 0.5L;
-    for (int i = 0; i < 100; ++i)
-    {
-        const long double f = y + std::log (y) - x;
-        const long double d1 = 1.0L + 1.0L / y;
-        const long double d2 = -1.0L / (y * y);
-        const long double step = f / (d1 - 0.5L * f * d2 / d1);
-        y -= step;
-        if (std::abs (step) <= 1.0e-19L * y)
-            break;
-    }
-    return y;
-}
 
 std::vector<double> sweep()
 {
@@ -62,7 +45,7 @@ TEST (WrightOmega, EveryTabulatedPieceSolvesTheDefiningEquationAcrossItsSpan)
                     value = value * t + pieces[i].coefficients[k];
 
                 const long double x = start + (i + t) / inverseStep;
-                const long double y = referenceOmega (x);
+                const long double y = exact_circuit_parts::wrightOmega (x);
                 ASSERT_NEAR ((double) value, (double) y, 5.0e-11 * (double) y) << "x = " << (double) x;
             }
         }
@@ -74,21 +57,16 @@ TEST (WrightOmega, EveryTabulatedPieceSolvesTheDefiningEquationAcrossItsSpan)
 
 TEST (WrightOmega, IsAccurateToAbout1e10RelativeFromUnderflowToHugeArguments)
 {
-    double worst = 0.0;
-    double worstAt = 0.0;
+    WorstError worst;
 
     for (double x : sweep())
     {
-        const long double exact = referenceOmega (x);
+        const long double exact = exact_circuit_parts::wrightOmega (x);
         const double relative = (double) std::abs ((wrightOmega (x) - exact) / exact);
-        if (relative > worst)
-        {
-            worst = relative;
-            worstAt = x;
-        }
+        worst.consider (relative, x);
     }
 
-    EXPECT_LT (worst, 1.0e-10) << "worst at x = " << worstAt;
+    EXPECT_LT (worst.value, 1.0e-10) << "worst at x = " << worst.at;
 }
 
 TEST (WrightOmega, MatchesKnownValuesAndUnderflowsToZero)
@@ -121,21 +99,16 @@ TEST_P (WrightOmegaOfAnAffineArgument, IsAccurateToAbout1e10RelativeWhereverTheA
     const auto& c = GetParam();
     const AffineWrightOmega omega (c.scale, c.offset);
 
-    double worst = 0.0;
-    double worstAt = 0.0;
+    WorstError worst;
     for (double x : sweep())
     {
         const double v = (x - c.offset) / c.scale;
-        const long double exact = referenceOmega ((long double) c.offset + (long double) c.scale * v);
+        const long double exact = exact_circuit_parts::wrightOmega ((long double) c.offset + (long double) c.scale * v);
         const double relative = (double) std::abs ((omega (v) - exact) / exact);
-        if (relative > worst)
-        {
-            worst = relative;
-            worstAt = v;
-        }
+        worst.consider (relative, v);
     }
 
-    EXPECT_LT (worst, 1.0e-10) << "worst at v = " << worstAt;
+    EXPECT_LT (worst.value, 1.0e-10) << "worst at v = " << worst.at;
     EXPECT_TRUE (std::isnan (omega (std::numeric_limits<double>::quiet_NaN())));
     EXPECT_EQ (omega (-std::copysign (1.0e300, c.scale)), 0.0);
 }
