@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/dsp/wdf/kit/Capacitor.h"
-#include "framework/dsp/wdf/kit/IdealVoltageSource.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
 
@@ -10,9 +9,14 @@
 
 namespace amp_dsp::wdf
 {
-/** The body the first-order RC filters share: an ideal source driving a resistor and a capacitor
-    in series, First then Second, the output taken across Second. With the bilinear capacitor it
-    is exactly the bilinear transform (no prewarping) of the analogue divider. */
+/** The body the first-order RC filters share: an ideal voltage source driving a resistor and a
+    capacitor in series, First then Second, the output taken across Second. With the bilinear capacitor it
+    is exactly the bilinear transform (no prewarping) of the analogue divider.
+
+    The tree is solved in closed form from its port resistances. With the capacitor's memory m,
+    its share g = Rc / (Rc + R) of the series resistance and d = x - m, the capacitor's voltage
+    is m + g d, the resistor's the rest, and the memory becomes m + 2 g d: what the adaptor's
+    waves compute, with a chain of three operations from one sample's memory to the next. */
 template <typename First, typename Second>
 class WdfRcDivider
 {
@@ -22,22 +26,29 @@ public:
     {
         sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
         capacitor().prepare (sampleRate);
+        updateCapacitorShare();
     }
 
     void reset() noexcept { capacitor().reset(); }
 
     double process (double x) noexcept
     {
-        source.setVoltage (x);
-        source.evaluate();
-        return source.port().second().voltage();
+        const double memory = capacitor().getMemory();
+        const double capacitorShareOfChange = capacitorShare * (x - memory);
+        const double capacitorVoltage = memory + capacitorShareOfChange;
+        capacitor().incident (capacitorVoltage + capacitorShareOfChange);
+
+        if constexpr (std::is_same_v<Second, kit::Capacitor<double>>)
+            return capacitorVoltage;
+        else
+            return x - capacitorVoltage;
     }
 
     double getCapacitance() const noexcept { return capacitor().getCapacitance(); }
     double getResistance() const noexcept { return resistor().resistance(); }
 
 protected:
-    WdfRcDivider (const First& first, const Second& second) noexcept : source (Series (first, second)) {}
+    WdfRcDivider (const First& first, const Second& second) noexcept : divider (first, second) { updateCapacitorShare(); }
 
     /** Corner held to [lowestHz, 0.45 x rate]; C = 1 / (2 pi f R), and R (at least 10 ohms). */
     void setCorner (double frequencyHz, double lowestHz, double resistanceOhms) noexcept
@@ -48,6 +59,7 @@ protected:
 
         capacitor().setCapacitance (std::max (1.0 / (twoPi * frequency * resistanceOhms), 1.0e-12));
         resistor().setResistance (std::max (resistanceOhms, 10.0));
+        updateCapacitorShare();
     }
 
 private:
@@ -64,12 +76,19 @@ private:
             return series.second();
     }
 
-    Capacitor& capacitor() noexcept { return element<Capacitor> (source.port()); }
-    Resistor& resistor() noexcept { return element<Resistor> (source.port()); }
-    const Capacitor& capacitor() const noexcept { return element<Capacitor> (source.port()); }
-    const Resistor& resistor() const noexcept { return element<Resistor> (source.port()); }
+    Capacitor& capacitor() noexcept { return element<Capacitor> (divider); }
+    Resistor& resistor() noexcept { return element<Resistor> (divider); }
+    const Capacitor& capacitor() const noexcept { return element<Capacitor> (divider); }
+    const Resistor& resistor() const noexcept { return element<Resistor> (divider); }
+
+    void updateCapacitorShare() noexcept
+    {
+        const double capacitorResistance = capacitor().portResistance();
+        capacitorShare = capacitorResistance / (capacitorResistance + resistor().portResistance());
+    }
 
     double sampleRate = 48000.0;
-    kit::IdealVoltageSource<double, Series> source;
+    Series divider; // holds the elements and their port resistances
+    double capacitorShare = 0.5;
 };
 } // namespace amp_dsp::wdf
