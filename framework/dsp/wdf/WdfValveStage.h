@@ -172,14 +172,14 @@ private:
         shape.positiveGain = params.slope / shape.positive;
         shape.negativeGain = 0.85 * params.slope / shape.negative;
         // Through the same expression as the curve itself, so that a silent grid gives exactly 0.
-        shape.offset = shape.positive * kit::tanh (params.biasOffset * shape.positiveGain);
+        shape.offset = shape.positive * kit::tabulatedTanh (params.biasOffset * shape.positiveGain);
         return shape;
     }
 
     static double curve (double u, const CurveShape& shape) noexcept
     {
         if (u >= 0.0)
-            return shape.offset - shape.positive * kit::tanh (u * shape.positiveGain);
+            return shape.offset - shape.positive * kit::tabulatedTanh (u * shape.positiveGain);
 
         return shape.offset + shape.negative * valveKnee (-u * shape.negativeGain);
     }
