@@ -1,10 +1,8 @@
 #pragma once
 
 #include "framework/dsp/wdf/kit/ExactlyEqual.h"
-#include "framework/dsp/wdf/kit/Exp.h"
 #include "framework/dsp/wdf/kit/TanhTable.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace amp_dsp::wdf::kit
@@ -24,24 +22,9 @@ inline double tanhNearZero (double x) noexcept
     return exactlyEqual (s, 0.0) ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
 }
 
-/** Hyperbolic tangent within about 2 ulp, inline, for the saturating curves of the circuits.
-
-    From |x| = 0.5 up it is 1 - 2 / (e^2|x| + 1): that subtraction cannot cancel there. Nearer zero
-    it is tanhNearZero. Beyond 20 the result rounds to 1 anyway, so the exponent is held there to
-    stay clear of overflow. */
-inline double tanh (double x) noexcept
-{
-    const double magnitude = std::abs (x);
-    if (magnitude < 0.5)
-        return tanhNearZero (x);
-
-    const double e = kit::exp (2.0 * std::min (magnitude, 20.0));
-    return std::copysign (1.0 - 2.0 / (e + 1.0), x);
-}
-
-/** Hyperbolic tangent within 5e-14 relative, for a serial chain that waits on it: from |x| = 0.5
-    a tabulated polynomial piece (tools/tanh_table.py) instead of an exponential and a division,
-    about a third shorter. Nearer zero it is tanhNearZero; from 20.5, where tanh rounds to 1, it is
+/** Hyperbolic tangent within 5e-14 relative, for the saturating curves of the circuits: from
+    |x| = 0.5 a tabulated polynomial piece (tools/tanh_table.py), shorter than an exponential and a
+    division. Nearer zero it is tanhNearZero; from 20.5, where tanh rounds to 1, it is
     1; NaN stays NaN. */
 inline double tabulatedTanh (double x) noexcept
 {

@@ -10,7 +10,7 @@
 namespace
 {
 using amp_dsp::wdf::kit::tabulatedTanh;
-using amp_dsp::wdf::kit::tanh;
+using amp_dsp::wdf::kit::tanhNearZero;
 
 /** tanh from its exponential definition in long double, (1 - e^-2|x|) / (1 + e^-2|x|) signed, with
     e^-2|x| - 1 taken by expm1 so that small arguments keep their digits. */
@@ -20,27 +20,17 @@ long double referenceTanh (long double x)
     return std::copysign (-m / (2.0L + m), x);
 }
 
-TEST (KitTanh, StaysWithinTwoUlpOfTheDefinitionOverBothSigns)
+TEST (KitTanhNearZero, StaysWithinTwoUlpOfTheDefinitionBelowAHalf)
 {
-    // Across the switch at 0.5 and out to where the result rounds to 1.
-    for (double x = 1.0e-6; x < 25.0; x = x * 1.0007 + 1.0e-7)
+    for (double x = 1.0e-6; x < 0.5; x = x * 1.0007 + 1.0e-7)
     {
         for (double signedX : { x, -x })
         {
             const long double expected = referenceTanh (signedX);
             const double ulp = std::nextafter (std::abs (static_cast<double> (expected)), 2.0) - std::abs (static_cast<double> (expected));
-            ASSERT_NEAR (tanh (signedX), static_cast<double> (expected), 2.0 * ulp) << "x = " << signedX;
+            ASSERT_NEAR (tanhNearZero (signedX), static_cast<double> (expected), 2.0 * ulp) << "x = " << signedX;
         }
     }
-}
-
-TEST (KitTanh, KeepsZeroSaturatesAtOneAndPassesNaN)
-{
-    EXPECT_EQ (tanh (0.0), 0.0);
-    EXPECT_TRUE (std::signbit (tanh (-0.0)));
-    EXPECT_EQ (tanh (800.0), 1.0);
-    EXPECT_EQ (tanh (-std::numeric_limits<double>::infinity()), -1.0);
-    EXPECT_TRUE (std::isnan (tanh (std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST (KitTabulatedTanh, StaysWithin5e14RelativeOfTheDefinitionOverBothSigns)
@@ -59,12 +49,12 @@ TEST (KitTabulatedTanh, StaysWithin5e14RelativeOfTheDefinitionOverBothSigns)
     EXPECT_LT (worst.value, 5.0e-14) << "worst at x = " << worst.at;
 }
 
-TEST (KitTabulatedTanh, AgreesWithTanhBelowAHalfKeepsZeroSaturatesAndPassesNaN)
+TEST (KitTabulatedTanh, IsTheNearZeroFormBelowAHalfKeepsZeroSaturatesAndPassesNaN)
 {
     for (double x : { 1.0e-300, 1.0e-9, 0.1, 0.3, 0.49999999999999994 })
     {
-        EXPECT_EQ (tabulatedTanh (x), tanh (x));
-        EXPECT_EQ (tabulatedTanh (-x), tanh (-x));
+        EXPECT_EQ (tabulatedTanh (x), tanhNearZero (x));
+        EXPECT_EQ (tabulatedTanh (-x), tanhNearZero (-x));
     }
 
     EXPECT_EQ (tabulatedTanh (0.0), 0.0);
