@@ -10,8 +10,8 @@
 namespace amp_dsp::wdf
 {
 /** The body the first-order RC filters share: an ideal voltage source driving a resistor and a
-    capacitor in series, First then Second, the output taken across Second. With the bilinear capacitor it
-    is exactly the bilinear transform (no prewarping) of the analogue divider.
+    capacitor in series, First then Second, the output taken across Second. With the bilinear
+    capacitor it is exactly the bilinear transform (no prewarping) of the analogue divider.
 
     The tree is solved in closed form from its port resistances. With the capacitor's memory m,
     its share g = Rc / (Rc + R) of the series resistance and d = x - m, the capacitor's voltage

@@ -24,8 +24,8 @@ inline double tanhNearZero (double x) noexcept
 
 /** Hyperbolic tangent within 5e-14 relative, for the saturating curves of the circuits: from
     |x| = 0.5 a tabulated polynomial piece (tools/tanh_table.py), shorter than an exponential and a
-    division. Nearer zero it is tanhNearZero; from 20.5, where tanh rounds to 1, it is
-    1; NaN stays NaN. */
+    division. Nearer zero it is tanhNearZero; from 20.5, where tanh rounds to 1, it is 1; NaN stays
+    NaN. */
 inline double tabulatedTanh (double x) noexcept
 {
     using namespace tanh_table;
