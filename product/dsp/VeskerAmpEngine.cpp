@@ -224,6 +224,10 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
         }
     }
 
+    // The tone stack's memories stay in registers over the run; a knob's move changes only its
+    // matrix.
+    auto toneMemories = circuit.toneStack.currentMemories();
+
     for (size_t i = from; i < to; ++i)
     {
         const Controls& c = chunkControls[i];
@@ -246,20 +250,22 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
 
         if (h < 0.999)
         {
-            const double t = circuit.toneStack.process (pentode[i]);
+            const double t = circuit.toneStack.process (pentode[i], toneMemories);
             mixed = (0.55 * t + 0.45 * pentode[i]) * (1.0 - h);
         }
 
         // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
         if (h > 0.001)
         {
-            const double t = circuit.toneStack.process (triode[i]);
+            const double t = circuit.toneStack.process (triode[i], toneMemories);
             mixed = mixed + t * h;
         }
 
         const double l = circuit.topCut.process (mixed * c.masterGain);
         level[i] = std::isfinite (l) ? l : 0.0;
     }
+
+    circuit.toneStack.keepMemories (toneMemories);
 
     circuit.powerStage.process (level.data() + from, level.data() + from, to - from);
 

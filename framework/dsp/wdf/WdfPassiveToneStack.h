@@ -57,17 +57,50 @@ public:
     /** Rebuilds the scattering matrix and output coefficients from the components and positions. */
     void updateScattering() noexcept;
 
+    /** The three capacitors' memories, for a caller that holds them in registers over a block. */
+    struct Memories
+    {
+        double treble = 0.0;
+        double bass = 0.0;
+        double mid = 0.0;
+    };
+
+    Memories currentMemories() const noexcept { return { trebleCapacitor().getMemory(), bassCapacitor().getMemory(), midCapacitor().getMemory() }; }
+
+    void keepMemories (const Memories& memories) noexcept
+    {
+        trebleCapacitor().incident (memories.treble);
+        bassCapacitor().incident (memories.bass);
+        midCapacitor().incident (memories.mid);
+    }
+
     double process (double vin) noexcept
+    {
+        Memories memories = currentMemories();
+        const double y = process (vin, memories);
+        keepMemories (memories);
+        return y;
+    }
+
+    /** One sample with the memories held by the caller. The ports reflect the source voltage and
+        the three memories; the output is read from those, and each capacitor's next memory is its
+        row of the scattering matrix applied to them, summed as the root sums it. The source's
+        row is not formed: a resistive source ignores the wave it receives. */
+    double process (double vin, Memories& memories) noexcept
     {
         if (needsUpdate)
             updateScattering();
 
-        input().setVoltage (std::isfinite (vin) ? vin : 0.0);
-        root.evaluate();
+        const std::array<double, 4> reflected { std::isfinite (vin) ? vin : 0.0, memories.treble, memories.bass, memories.mid };
+        const Matrix& scattering = root.getScatteringMatrix();
 
         double v = 0.0;
         for (size_t k = 0; k < 4; ++k)
-            v += outputCoefficients[k] * root.incomingWave (k);
+            v += outputCoefficients[k] * reflected[k];
+
+        memories.treble = rowTimes (scattering[1], reflected);
+        memories.bass = rowTimes (scattering[2], reflected);
+        memories.mid = rowTimes (scattering[3], reflected);
 
         const double y = params.outputGain * v;
         return std::isfinite (y) ? y : 0.0;
@@ -81,10 +114,21 @@ private:
     using Input = kit::ResistiveVoltageSource<double>;
     using Root = kit::RtypeRootAdaptor<double, kit::NoOpImpedanceCalc, Input, Capacitor, Capacitor, Capacitor>;
 
+    static double rowTimes (const std::array<double, 4>& row, const std::array<double, 4>& waves) noexcept
+    {
+        double sum = 0.0;
+        for (size_t k = 0; k < 4; ++k)
+            sum += row[k] * waves[k];
+        return sum;
+    }
+
     Input& input() noexcept { return root.port<0>(); }
     Capacitor& trebleCapacitor() noexcept { return root.port<1>(); }
     Capacitor& bassCapacitor() noexcept { return root.port<2>(); }
     Capacitor& midCapacitor() noexcept { return root.port<3>(); }
+    const Capacitor& trebleCapacitor() const noexcept { return root.port<1>(); }
+    const Capacitor& bassCapacitor() const noexcept { return root.port<2>(); }
+    const Capacitor& midCapacitor() const noexcept { return root.port<3>(); }
 
     Params params;
     double sampleRate = 48000.0;
