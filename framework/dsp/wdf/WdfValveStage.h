@@ -53,7 +53,7 @@ public:
         GridMemories memories = currentMemories();
         const double u = solveGrid (x, memories);
         keepMemories (memories);
-        return shapeGrid (u, supplyScale);
+        return shapeGrid (u, shapeAt (supplyScale));
     }
 
     /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
@@ -66,30 +66,24 @@ public:
             return;
 
         // The memories stay in registers over the block rather than passing through memory on
-        // every sample's chain.
+        // every sample's chain; the curve's constants are found once for the block.
+        const CurveShape shape = shapeAt (supplyScale);
         GridMemories memories = currentMemories();
         double previous = solveGrid (in[0], memories);
         for (size_t i = 1; i < numSamples; ++i)
         {
             const double u = solveGrid (in[i], memories);
-            out[i - 1] = shapeGrid (previous, supplyScale);
+            out[i - 1] = shapeGrid (previous, shape);
             previous = u;
         }
         keepMemories (memories);
-        out[numSamples - 1] = shapeGrid (previous, supplyScale);
+        out[numSamples - 1] = shapeGrid (previous, shape);
     }
 
     /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
         towards +A- below, shifted so that u = biasOffset (a silent grid) gives 0. The limits are the
         supply scale (held to [0.55, 1.15]) times the positive and negative limits. */
-    double transferCurve (double u, double supplyScale) const noexcept
-    {
-        const double s = std::clamp (supplyScale, 0.55, 1.15);
-        if (kit::exactlyEqual (s, 1.0))
-            return curve (u, unitSupplyShape);
-
-        return curve (u, shapeFor (s));
-    }
+    double transferCurve (double u, double supplyScale) const noexcept { return curve (u, shapeAt (supplyScale)); }
 
 private:
     static constexpr double maxSourceVolts = 24.0;
@@ -158,10 +152,17 @@ private:
     }
 
     /** The curve and the output coupling for the curve's input u. */
-    double shapeGrid (double u, double supplyScale) noexcept
+    double shapeGrid (double u, const CurveShape& shape) noexcept
     {
-        const double y = outputHighPass.process (transferCurve (u, supplyScale));
+        const double y = outputHighPass.process (curve (u, shape));
         return std::isfinite (y) ? y : 0.0;
+    }
+
+    /** The curve's constants at a supply scale, held to [0.55, 1.15]. */
+    CurveShape shapeAt (double supplyScale) const noexcept
+    {
+        const double s = std::clamp (supplyScale, 0.55, 1.15);
+        return kit::exactlyEqual (s, 1.0) ? unitSupplyShape : shapeFor (s);
     }
 
     CurveShape shapeFor (double s) const noexcept
