@@ -180,6 +180,22 @@ void VeskerAmpEngine::advanceControls() noexcept
     controls.channelMix = channel;
 }
 
+void VeskerAmpEngine::handOverToneControls (ChannelCircuit& circuit, const Controls& c) noexcept
+{
+    if (! juce::exactlyEqual (c.bass, circuit.appliedBass) || ! juce::exactlyEqual (c.treble, circuit.appliedTreble))
+    {
+        circuit.appliedBass = c.bass;
+        circuit.appliedTreble = c.treble;
+        circuit.toneStack.setPositions (c.bass, 0.5, c.treble);
+    }
+
+    if (! juce::exactlyEqual (c.topCutHz, circuit.appliedTopCutHz))
+    {
+        circuit.appliedTopCutHz = c.topCutHz;
+        circuit.topCut.setCutoff (c.topCutHz, 22000.0);
+    }
+}
+
 void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
     if (from == to)
@@ -228,22 +244,17 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
     // matrix.
     auto toneMemories = circuit.toneStack.currentMemories();
 
+    // While the knobs rest, every sample of the chunk has the same controls: they are handed
+    // over once.
+    if (! chunkControlsMove)
+        handOverToneControls (circuit, chunkControls[from]);
+
     for (size_t i = from; i < to; ++i)
     {
         const Controls& c = chunkControls[i];
 
-        if (! juce::exactlyEqual (c.bass, circuit.appliedBass) || ! juce::exactlyEqual (c.treble, circuit.appliedTreble))
-        {
-            circuit.appliedBass = c.bass;
-            circuit.appliedTreble = c.treble;
-            circuit.toneStack.setPositions (c.bass, 0.5, c.treble);
-        }
-
-        if (! juce::exactlyEqual (c.topCutHz, circuit.appliedTopCutHz))
-        {
-            circuit.appliedTopCutHz = c.topCutHz;
-            circuit.topCut.setCutoff (c.topCutHz, 22000.0);
-        }
+        if (chunkControlsMove)
+            handOverToneControls (circuit, c);
 
         const double h = c.channelMix;
         double mixed = 0.0;
@@ -296,6 +307,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
 
         // While every knob rests the controls are the same on every sample of the chunk.
         const bool resting = std::none_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isSmoothing(); });
+        chunkControlsMove = ! resting;
 
         for (size_t i = 0; i < length; ++i)
         {

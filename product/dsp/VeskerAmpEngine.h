@@ -92,6 +92,8 @@ private:
     static constexpr size_t chunkSize = 256;
 
     void advanceControls() noexcept;
+    /** Gives the tone stack and the top cut the controls of one sample, where they moved. */
+    static void handOverToneControls (ChannelCircuit& circuit, const Controls& c) noexcept;
     void forgetControlInputs() noexcept;
     /** Runs samples [from, to) of the current chunk through one channel's circuit, in place. */
     void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
@@ -103,6 +105,7 @@ private:
 
     Controls controls;
     std::array<Controls, chunkSize> chunkControls;
+    bool chunkControlsMove = true; // false while every knob rests over the current chunk
     // The smoothed values the costly control laws were last computed from; while a smoother rests
     // they are not computed again.
     float lastGain = 0.0f;
