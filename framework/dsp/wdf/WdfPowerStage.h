@@ -126,8 +126,10 @@ private:
 
     void updateGridSolution() noexcept;
 
-    /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample. */
-    double saturate (double x, SampleChain& chain) noexcept
+    /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample.
+        Always inlined: called from two places, it was otherwise left a call, its chain passing
+        through memory on every sample. */
+    [[gnu::always_inline]] double saturate (double x, SampleChain& chain) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
