@@ -589,8 +589,12 @@ bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool mono
         auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, numSamples).getSubsetChannelBlock (0, (size_t) inputChannels);
         dry.copyFrom (chunk.getSubsetChannelBlock (0, (size_t) inputChannels));
 
-        const auto channelsA = processSlot (slots[0], dry);
-        const auto channelsB = processSlot (slots[1], dry);
+        // A slot whose weight in the mix rests at zero over the chunk is not heard in it.
+        const auto restsAt = [] (const juce::LinearSmoothedValue<float>& value, float target)
+        { return ! value.isSmoothing() && std::equal_to<float>() (value.getTargetValue(), target); };
+        const auto wetUnheard = restsAt (wetMixSmoother, 0.0f);
+        const auto channelsA = processSlot (slots[0], dry, ! (wetUnheard || restsAt (blendSmoother, 1.0f)));
+        const auto channelsB = processSlot (slots[1], dry, ! (wetUnheard || restsAt (blendSmoother, 0.0f)));
 
         // A mono input writes its second channel only while a stereo response plays, from the
         // block's start once one does.
@@ -630,7 +634,7 @@ bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool mono
     return stereo;
 }
 
-int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept
+int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry, bool heard) noexcept
 {
     if (slot.swapState.load (std::memory_order_acquire) == Ready)
     {
@@ -665,12 +669,34 @@ int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<floa
     }
 
     auto& live = slot.convolvers[slot.activeIndex];
+    auto& incoming = slot.convolvers[1 - slot.activeIndex];
+    const auto crossfading = slot.swapState.load (std::memory_order_acquire) == Crossfading;
+
+    if (! heard)
+    {
+        // Silence instead of what nobody hears, the convolvers kept in step so that the slot is
+        // right the moment it is heard.
+        live.advanceUnheard (input, numSamples);
+        auto wetChannels = live.getNumOutputChannels();
+
+        if (crossfading)
+        {
+            incoming.advanceUnheard (input, numSamples);
+            wetChannels = juce::jmax (wetChannels, incoming.getNumOutputChannels());
+            slot.fadePosition = juce::jmin (juce::jmax (1, slot.crossfadeLength), slot.fadePosition + numSamples);
+            endFadeIfDone (slot);
+        }
+
+        for (int channel = 0; channel < wetChannels; ++channel)
+            juce::FloatVectorOperations::clear (wet[channel], numSamples);
+        return wetChannels;
+    }
+
     live.process (input, wet, numSamples);
 
-    if (slot.swapState.load (std::memory_order_acquire) != Crossfading)
+    if (! crossfading)
         return live.getNumOutputChannels();
 
-    auto& incoming = slot.convolvers[1 - slot.activeIndex];
     auto* const* fade = slot.fadeBuffer.getArrayOfWritePointers();
     incoming.process (input, fade, numSamples);
 
@@ -696,13 +722,17 @@ int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<floa
             ++slot.fadePosition;
     }
 
-    if (slot.fadePosition >= fadeLength)
+    endFadeIfDone (slot);
+    return wetChannels;
+}
+
+void DualIRLoader::endFadeIfDone (SlotState& slot) noexcept
+{
+    if (slot.fadePosition >= juce::jmax (1, slot.crossfadeLength))
     {
         slot.activeIndex = 1 - slot.activeIndex;
         slot.swapState.store (Steady, std::memory_order_release);
     }
-
-    return wetChannels;
 }
 
 } // namespace amp_dsp

@@ -191,8 +191,10 @@ private:
     /** With a mono input, the block's channel 0 is the input of a result in up to two channels. */
     bool processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept;
     /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
-        result (a mono response on a mono input gives one). */
-    int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry) noexcept;
+        result (a mono response on a mono input gives one). A slot not heard over the chunk gives
+        silence, its convolvers only taking the input in. */
+    int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry, bool heard) noexcept;
+    static void endFadeIfDone (SlotState& slot) noexcept;
 
     SlotState slots[2];
     mutable std::mutex requestMutex;

@@ -109,17 +109,26 @@ void PartitionedConvolver::writeInput (const float* const* input, int offset, in
     }
 }
 
-void PartitionedConvolver::renderOutput (int channel, float* destination, int count) noexcept
+void PartitionedConvolver::takeFromOutputRing (int channel, float* destination, int count) noexcept
 {
     auto* ring = outputRings.data() + (size_t) (channel * outputRingLength);
     const auto start = (int) ((std::uint64_t) samplesDone & (std::uint64_t) (outputRingLength - 1));
     const auto first = juce::jmin (count, outputRingLength - start);
 
-    // Everything the levels computed ahead for these samples, then the direct head on top.
-    std::copy_n (ring + start, first, destination);
+    if (destination != nullptr)
+    {
+        std::copy_n (ring + start, first, destination);
+        std::copy_n (ring, count - first, destination + first);
+    }
+
     std::fill_n (ring + start, first, 0.0f);
-    std::copy_n (ring, count - first, destination + first);
     std::fill_n (ring, count - first, 0.0f);
+}
+
+void PartitionedConvolver::renderOutput (int channel, float* destination, int count) noexcept
+{
+    // Everything the levels computed ahead for these samples, then the direct head on top.
+    takeFromOutputRing (channel, destination, count);
 
     const auto response = juce::jmin (channel, juce::jmax (1, responseChannels) - 1);
     const auto input = juce::jmin (channel, inputChannels - 1);
@@ -158,6 +167,16 @@ void PartitionedConvolver::runTick() noexcept
 
 void PartitionedConvolver::process (const float* const* input, float* const* output, int numSamples) noexcept
 {
+    run (input, output, numSamples);
+}
+
+void PartitionedConvolver::advanceUnheard (const float* const* input, int numSamples) noexcept
+{
+    run (input, nullptr, numSamples);
+}
+
+void PartitionedConvolver::run (const float* const* input, float* const* output, int numSamples) noexcept
+{
     if (inputChannels == 0)
         return;
 
@@ -173,7 +192,12 @@ void PartitionedConvolver::process (const float* const* input, float* const* out
         writeInput (input, done, count);
 
         for (int channel = 0; channel < outputChannels; ++channel)
-            renderOutput (channel, output[channel] + done, count);
+        {
+            if (output != nullptr)
+                renderOutput (channel, output[channel] + done, count);
+            else
+                takeFromOutputRing (channel, nullptr, count);
+        }
 
         samplesDone += count;
         tickFill += count;

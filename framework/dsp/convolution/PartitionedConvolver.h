@@ -40,6 +40,11 @@ public:
         same buffers. Any number of samples. */
     void process (const float* const* input, float* const* output, int numSamples) noexcept;
 
+    /** Takes the input in as process does and gives no output: for a convolver nobody hears for
+        now, whose output must be right again the moment it is heard. Skips the direct head, which
+        only these samples' output needs. */
+    void advanceUnheard (const float* const* input, int numSamples) noexcept;
+
     bool hasResponse() const noexcept { return responseChannels > 0; }
     int getNumInputChannels() const noexcept { return inputChannels; }
     int getNumOutputChannels() const noexcept { return outputChannels; }
@@ -49,8 +54,13 @@ public:
 private:
     static constexpr int tickSize = PartitionLayout::tickSize;
 
+    /** process, or advanceUnheard with no output. */
+    void run (const float* const* input, float* const* output, int numSamples) noexcept;
     void runTick() noexcept;
     void writeInput (const float* const* input, int offset, int count) noexcept;
+    /** Moves what the levels computed ahead for the next samples out of the ring, into
+        destination unless it is null. */
+    void takeFromOutputRing (int channel, float* destination, int count) noexcept;
     void renderOutput (int channel, float* destination, int count) noexcept;
     void addToOutputRing (int channel, std::int64_t firstSample, const float* samples, int count) noexcept;
     const float* inputAt (int channel, std::int64_t sample) const noexcept;

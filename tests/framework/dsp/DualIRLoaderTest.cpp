@@ -356,6 +356,53 @@ TEST (DualIRLoader, BlendsTheSlotsAndInvertsSlotB)
     }
 }
 
+TEST (DualIRLoader, ASlotHeardAgainPlaysTheTailOfWhatCameInWhileItWasNot)
+{
+    struct Case { const char* name; float blendBefore; bool bypassBefore; int stockBWhileUnheard; float blendAfter; double a, b; };
+    const Case cases[] { { "slot B after blend 0", 0.0f, false, -1, 1.0f, 0.0, 1.0 },
+                         { "slot A after blend 1", 1.0f, false, -1, 0.0f, 1.0, 0.0 },
+                         { "both after bypass", 0.5f, true, -1, 0.5f, 0.5, 0.5 },
+                         { "slot B crossfading while unheard", 0.0f, false, 2, 1.0f, 0.0, 1.0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 0);
+        loader.setStock (DualIRLoader::B, 1);
+        loader.setBlend (c.blendBefore);
+        loader.setBypass (c.bypassBefore);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        settle (loader);
+        if (c.stockBWhileUnheard >= 0)
+        {
+            loader.setStock (DualIRLoader::B, c.stockBWhileUnheard);
+            ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        }
+
+        // A click while the slot is not heard (over the whole crossfade, if any), then the knobs move.
+        const auto clickAt = 500;
+        auto before = silence (2, 1000);
+        before.setSample (0, clickAt, 1.0f);
+        before.setSample (1, clickAt, 1.0f);
+        render (loader, before);
+        loader.setBlend (c.blendAfter);
+        loader.setBypass (false);
+        const auto after = render (loader, silence (2, 2000));
+
+        // Past the 20 ms ramps, the click's tail from each slot in its share.
+        const auto& responseA = responseOf (0);
+        const auto& responseB = responseOf (c.stockBWhileUnheard >= 0 ? c.stockBWhileUnheard : 1);
+        const auto lag = before.getNumSamples() - clickAt;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 960; n + lag < responseA.getNumSamples(); ++n)
+                ASSERT_NEAR (after.getSample (channel, n),
+                             c.a * responseA.getSample (0, n + lag) + c.b * responseB.getSample (0, n + lag), 1.0e-5)
+                    << "channel " << channel << ", sample " << n;
+    }
+}
+
 TEST (DualIRLoader, BypassGivesTheDryInputAfterTwentyMilliseconds)
 {
     DualIRLoader loader (testStockImpulse);

@@ -169,6 +169,36 @@ TEST (PartitionedConvolver, AMonoInputWithAStereoResponseEqualsTwoEqualInputsSam
             ASSERT_EQ (a.getSample (c, n), b.getSample (c, n)) << "channel " << c << ", sample " << n;
 }
 
+TEST (PartitionedConvolver, AfterAnUnheardStretchTheOutputIsAsIfHeardThroughout)
+{
+    const auto response = decayingNoise (2, 30000, 13);
+    const auto input = probeSignal (1, 50000, 14);
+    const auto unheard = 9000 + 37; // within every level's reach, off the tick grid
+
+    PartitionedConvolver heard, resumed;
+    heard.setResponse (response, 1);
+    resumed.setResponse (response, 1);
+    const auto expected = convolveInBlocks (heard, input, irregularBlocks);
+
+    juce::AudioBuffer<float> output (2, input.getNumSamples());
+    output.clear();
+    for (int start = 0; start < input.getNumSamples();)
+    {
+        const auto* in = input.getReadPointer (0, start);
+        const auto count = juce::jmin (300, input.getNumSamples() - start, start < unheard ? unheard - start : 300);
+        float* out[] { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+        if (start < unheard)
+            resumed.advanceUnheard (&in, count);
+        else
+            resumed.process (&in, out, count);
+        start += count;
+    }
+
+    for (int c = 0; c < 2; ++c)
+        for (int n = unheard; n < input.getNumSamples(); ++n)
+            ASSERT_EQ (output.getSample (c, n), expected.getSample (c, n)) << "channel " << c << ", sample " << n;
+}
+
 TEST (PartitionedConvolver, ResetForgetsTheInputAndNewInputChannelsKeepTheResponse)
 {
     const auto response = decayingNoise (1, 9000, 7);
@@ -209,6 +239,7 @@ TEST (PartitionedConvolver, ProcessingAllocatesNothing)
             auto* channels = buffer.getArrayOfWritePointers();
             float* block[] { channels[0] + start, channels[1] + start };
             convolver.process (block, block, 96);
+            convolver.advanceUnheard (block, 32);
         }
         convolver.reset();
         EXPECT_EQ (allocations.count(), 0u);
