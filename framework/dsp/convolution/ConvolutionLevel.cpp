@@ -54,7 +54,7 @@ void ConvolutionLevel::resizeState (int inputs, int outputs)
 {
     inputChannels = inputs;
     outputChannels = outputs;
-    inputSpectra.assign ((size_t) (inputChannels * shape.partitions * spectrumStride()), 0.0f);
+    inputSpectra.assign ((size_t) (inputChannels * spectrumSlots() * spectrumStride()), 0.0f);
     sums.assign ((size_t) (outputChannels * spectrumStride()), 0.0f);
     blockOutputs.assign ((size_t) (outputChannels * shape.size), 0.0f);
     newestSlot = 0;
@@ -70,8 +70,8 @@ void ConvolutionLevel::reset() noexcept
 
 float* ConvolutionLevel::inputSpectrum (int channel, int age) noexcept
 {
-    const auto slot = (newestSlot - age + shape.partitions) % shape.partitions;
-    return inputSpectra.data() + (size_t) ((channel * shape.partitions + slot) * spectrumStride());
+    const auto slot = (newestSlot - age + spectrumSlots()) % spectrumSlots();
+    return inputSpectra.data() + (size_t) ((channel * spectrumSlots() + slot) * spectrumStride());
 }
 
 const float* ConvolutionLevel::responseSpectrum (int channel, int partition) const noexcept
@@ -89,26 +89,44 @@ int ConvolutionLevel::historyLength (const PartitionLevel& shape) noexcept
     return 2 * shape.size + (shape.ticksPerBlock (PartitionLayout::tickSize) - 1) * PartitionLayout::tickSize;
 }
 
-ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, std::int64_t now, const float* const* history) noexcept
+ConvolutionLevel::BlockPosition ConvolutionLevel::positionOf (std::int64_t tickIndex, std::int64_t now) const noexcept
 {
     const auto ticks = shape.ticksPerBlock (PartitionLayout::tickSize);
     const auto slice = (int) (((tickIndex - shape.phaseTicks) % ticks + ticks) % ticks);
-    const auto blockEnd = now - (std::int64_t) slice * PartitionLayout::tickSize;
+    return { slice, now - (std::int64_t) slice * PartitionLayout::tickSize };
+}
 
-    // With ticks enough, each transform has a tick of its own: the inputs' on the first ticks,
-    // the outputs' on the last, the products in between (the newest spectrum's last of all).
+ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, std::int64_t now, const float* const* history,
+                                                        bool withOutput) noexcept
+{
+    const auto ticks = shape.ticksPerBlock (PartitionLayout::tickSize);
+    const auto position = positionOf (tickIndex, now);
+    const auto slice = position.slice;
     const auto spread = ticks >= inputChannels + outputChannels;
-    const auto productTicks = spread ? ticks - outputChannels : ticks;
 
     if (slice == 0)
     {
-        newestSlot = (newestSlot + 1) % shape.partitions;
+        newestSlot = (newestSlot + 1) % spectrumSlots();
         std::fill (sums.begin(), sums.end(), 0.0f);
     }
 
     for (int channel = 0; channel < inputChannels; ++channel)
         if (slice == (spread ? channel : 0))
             takeInputBlock (channel, history[channel] + (ticks - 1 - slice) * PartitionLayout::tickSize);
+
+    if (! withOutput)
+        return {};
+
+    return productsAndResults (slice, position.blockStart);
+}
+
+ConvolutionLevel::TickResult ConvolutionLevel::productsAndResults (int slice, std::int64_t blockStart) noexcept
+{
+    // With ticks enough, each transform has a tick of its own: the inputs' on the first ticks,
+    // the outputs' on the last, the products in between (the newest spectrum's last of all).
+    const auto ticks = shape.ticksPerBlock (PartitionLayout::tickSize);
+    const auto spread = ticks >= inputChannels + outputChannels;
+    const auto productTicks = spread ? ticks - outputChannels : ticks;
 
     if (slice < productTicks)
     {
@@ -119,7 +137,7 @@ ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, 
             accumulate (0, 1);
     }
 
-    TickResult result { 0, 0, blockEnd - shape.size + shape.firstTap };
+    TickResult result { 0, 0, blockStart - shape.size + shape.firstTap };
 
     if (spread && slice >= productTicks)
         result = { slice - productTicks, slice - productTicks + 1, result.firstOutputSample };
@@ -141,7 +159,7 @@ void ConvolutionLevel::takeInputBlock (int channel, const float* window) noexcep
     splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, shape.size + 1);
 }
 
-void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcept
+void ConvolutionLevel::accumulate (int firstPartition, int endPartition, int blocksBack) noexcept
 {
     for (int out = 0; out < outputChannels; ++out)
     {
@@ -152,7 +170,7 @@ void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcep
 
         for (int p = firstPartition; p < endPartition; ++p)
         {
-            const auto* xRe = inputSpectrum (input, p);
+            const auto* xRe = inputSpectrum (input, p + blocksBack);
             const auto* xIm = xRe + bins;
             const auto* hRe = responseSpectrum (response, p);
             const auto* hIm = hRe + bins;

@@ -85,6 +85,7 @@ void PartitionedConvolver::reset() noexcept
 
     samplesDone = 0;
     tickFill = 0;
+    catchUpPending = false;
 }
 
 const float* PartitionedConvolver::inputAt (int channel, std::int64_t sample) const noexcept
@@ -109,26 +110,17 @@ void PartitionedConvolver::writeInput (const float* const* input, int offset, in
     }
 }
 
-void PartitionedConvolver::takeFromOutputRing (int channel, float* destination, int count) noexcept
+void PartitionedConvolver::renderOutput (int channel, float* destination, int count) noexcept
 {
     auto* ring = outputRings.data() + (size_t) (channel * outputRingLength);
     const auto start = (int) ((std::uint64_t) samplesDone & (std::uint64_t) (outputRingLength - 1));
     const auto first = juce::jmin (count, outputRingLength - start);
 
-    if (destination != nullptr)
-    {
-        std::copy_n (ring + start, first, destination);
-        std::copy_n (ring, count - first, destination + first);
-    }
-
-    std::fill_n (ring + start, first, 0.0f);
-    std::fill_n (ring, count - first, 0.0f);
-}
-
-void PartitionedConvolver::renderOutput (int channel, float* destination, int count) noexcept
-{
     // Everything the levels computed ahead for these samples, then the direct head on top.
-    takeFromOutputRing (channel, destination, count);
+    std::copy_n (ring + start, first, destination);
+    std::fill_n (ring + start, first, 0.0f);
+    std::copy_n (ring, count - first, destination + first);
+    std::fill_n (ring, count - first, 0.0f);
 
     const auto response = juce::jmin (channel, juce::jmax (1, responseChannels) - 1);
     const auto input = juce::jmin (channel, inputChannels - 1);
@@ -136,19 +128,26 @@ void PartitionedConvolver::renderOutput (int channel, float* destination, int co
     addDirectHead (headTaps.data() + response * tickSize, current, destination, count, tickSize);
 }
 
+void PartitionedConvolver::addBlockResult (const ConvolutionLevel& level, const ConvolutionLevel::TickResult& result) noexcept
+{
+    for (int channel = result.firstOutputChannel; channel < result.endOutputChannel; ++channel)
+        addToOutputRing (channel, result.firstOutputSample, level.getBlockOutput (channel), level.getShape().size);
+}
+
 void PartitionedConvolver::addToOutputRing (int channel, std::int64_t firstSample, const float* samples, int count) noexcept
 {
     auto* ring = outputRings.data() + (size_t) (channel * outputRingLength);
-    auto position = (int) ((std::uint64_t) firstSample & (std::uint64_t) (outputRingLength - 1));
+    const auto played = (int) juce::jlimit ((std::int64_t) 0, (std::int64_t) count, samplesDone - firstSample);
+    auto position = (int) ((std::uint64_t) (firstSample + played) & (std::uint64_t) (outputRingLength - 1));
 
-    for (int i = 0; i < count; ++i)
+    for (int i = played; i < count; ++i)
     {
         ring[position] += samples[i];
         position = (position + 1) & (outputRingLength - 1);
     }
 }
 
-void PartitionedConvolver::runTick() noexcept
+void PartitionedConvolver::runTick (bool withOutput) noexcept
 {
     const auto tickIndex = samplesDone / tickSize;
 
@@ -158,20 +157,39 @@ void PartitionedConvolver::runTick() noexcept
         for (int channel = 0; channel < inputChannels; ++channel)
             histories[(size_t) channel] = inputAt (channel, samplesDone - historyLength);
 
-        const auto result = level.runTick (tickIndex, samplesDone, histories.data());
-
-        for (int channel = result.firstOutputChannel; channel < result.endOutputChannel; ++channel)
-            addToOutputRing (channel, result.firstOutputSample, level.getBlockOutput (channel), level.getShape().size);
+        addBlockResult (level, level.runTick (tickIndex, samplesDone, histories.data(), withOutput));
     }
+}
+
+void PartitionedConvolver::catchUp() noexcept
+{
+    // What the rings hold may predate the ticks without output: every result that reaches the
+    // coming samples is formed again.
+    std::fill (outputRings.begin(), outputRings.end(), 0.0f);
+
+    const auto lastTickTime = samplesDone - tickFill;
+    if (lastTickTime <= 0)
+        return;
+
+    for (auto& level : levels)
+        level.catchUp (lastTickTime / tickSize, lastTickTime, samplesDone,
+                       [this, &level] (const ConvolutionLevel::TickResult& result) { addBlockResult (level, result); });
 }
 
 void PartitionedConvolver::process (const float* const* input, float* const* output, int numSamples) noexcept
 {
+    if (catchUpPending)
+    {
+        catchUp();
+        catchUpPending = false;
+    }
+
     run (input, output, numSamples);
 }
 
 void PartitionedConvolver::advanceUnheard (const float* const* input, int numSamples) noexcept
 {
+    catchUpPending = true;
     run (input, nullptr, numSamples);
 }
 
@@ -184,20 +202,16 @@ void PartitionedConvolver::run (const float* const* input, float* const* output,
     {
         if (tickFill == tickSize)
         {
-            runTick();
+            runTick (output != nullptr);
             tickFill = 0;
         }
 
         const auto count = juce::jmin (numSamples - done, tickSize - tickFill);
         writeInput (input, done, count);
 
-        for (int channel = 0; channel < outputChannels; ++channel)
-        {
-            if (output != nullptr)
+        if (output != nullptr)
+            for (int channel = 0; channel < outputChannels; ++channel)
                 renderOutput (channel, output[channel] + done, count);
-            else
-                takeFromOutputRing (channel, nullptr, count);
-        }
 
         samplesDone += count;
         tickFill += count;

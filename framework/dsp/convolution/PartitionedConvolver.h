@@ -41,8 +41,9 @@ public:
     void process (const float* const* input, float* const* output, int numSamples) noexcept;
 
     /** Takes the input in as process does and gives no output: for a convolver nobody hears for
-        now, whose output must be right again the moment it is heard. Skips the direct head, which
-        only these samples' output needs. */
+        now, whose output must be right again the moment it is heard. Only the input's transforms
+        run; the next process first forms the few block results that reach its samples, the same
+        as if they had been heard throughout. */
     void advanceUnheard (const float* const* input, int numSamples) noexcept;
 
     bool hasResponse() const noexcept { return responseChannels > 0; }
@@ -56,12 +57,13 @@ private:
 
     /** process, or advanceUnheard with no output. */
     void run (const float* const* input, float* const* output, int numSamples) noexcept;
-    void runTick() noexcept;
+    void runTick (bool withOutput) noexcept;
+    /** Refills the output rings after ticks without output, as ticks with output would have. */
+    void catchUp() noexcept;
     void writeInput (const float* const* input, int offset, int count) noexcept;
-    /** Moves what the levels computed ahead for the next samples out of the ring, into
-        destination unless it is null. */
-    void takeFromOutputRing (int channel, float* destination, int count) noexcept;
     void renderOutput (int channel, float* destination, int count) noexcept;
+    void addBlockResult (const ConvolutionLevel& level, const ConvolutionLevel::TickResult& result) noexcept;
+    /** Adds the samples from the current one on; those before it are played. */
     void addToOutputRing (int channel, std::int64_t firstSample, const float* samples, int count) noexcept;
     const float* inputAt (int channel, std::int64_t sample) const noexcept;
 
@@ -83,6 +85,7 @@ private:
 
     std::int64_t samplesDone = 0;
     int tickFill = 0;
+    bool catchUpPending = false; // advanceUnheard ran since the last process
 };
 
 } // namespace amp_dsp

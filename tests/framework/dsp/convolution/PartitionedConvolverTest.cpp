@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -169,34 +170,70 @@ TEST (PartitionedConvolver, AMonoInputWithAStereoResponseEqualsTwoEqualInputsSam
             ASSERT_EQ (a.getSample (c, n), b.getSample (c, n)) << "channel " << c << ", sample " << n;
 }
 
-TEST (PartitionedConvolver, AfterAnUnheardStretchTheOutputIsAsIfHeardThroughout)
+TEST (PartitionedConvolver, AfterUnheardStretchesTheOutputIsAsIfHeardThroughout)
 {
+    struct Stretch { int start, end; };
+    struct Case { const char* name; int inputs; int stagger; std::vector<Stretch> unheard; };
+    // The 30000-tap response has levels of 128 and 1024 taps a partition; 1024-sample blocks of
+    // the second start on multiples of 1024, or half a block later with stagger 1.
+    const Case cases[] { { "off the tick grid", 1, 0, { { 0, 9037 } } },
+                         { "at a block's start", 2, 0, { { 3000, 8192 } } },
+                         { "in a block's last ticks", 2, 1, { { 2000, 9000 + 128 * 3 + 5 } } },
+                         { "shorter than a block", 1, 0, { { 5000, 5100 } } },
+                         { "before the first tick", 1, 0, { { 0, 100 } } },
+                         { "twice", 2, 1, { { 1000, 4000 }, { 6100, 13000 } } } };
+
     const auto response = decayingNoise (2, 30000, 13);
-    const auto input = probeSignal (1, 50000, 14);
-    const auto unheard = 9000 + 37; // within every level's reach, off the tick grid
 
-    PartitionedConvolver heard, resumed;
-    heard.setResponse (response, 1);
-    resumed.setResponse (response, 1);
-    const auto expected = convolveInBlocks (heard, input, irregularBlocks);
-
-    juce::AudioBuffer<float> output (2, input.getNumSamples());
-    output.clear();
-    for (int start = 0; start < input.getNumSamples();)
+    for (const auto& c : cases)
     {
-        const auto* in = input.getReadPointer (0, start);
-        const auto count = juce::jmin (300, input.getNumSamples() - start, start < unheard ? unheard - start : 300);
-        float* out[] { output.getWritePointer (0, start), output.getWritePointer (1, start) };
-        if (start < unheard)
-            resumed.advanceUnheard (&in, count);
-        else
-            resumed.process (&in, out, count);
-        start += count;
-    }
+        SCOPED_TRACE (c.name);
+        const auto input = probeSignal (c.inputs, 50000, 14);
+        PartitionedConvolver heard, resumed;
+        heard.setResponse (response, c.inputs, c.stagger);
+        resumed.setResponse (response, c.inputs, c.stagger);
+        const auto expected = convolveInBlocks (heard, input, irregularBlocks);
 
-    for (int c = 0; c < 2; ++c)
-        for (int n = unheard; n < input.getNumSamples(); ++n)
-            ASSERT_EQ (output.getSample (c, n), expected.getSample (c, n)) << "channel " << c << ", sample " << n;
+        juce::AudioBuffer<float> output (2, input.getNumSamples());
+        output.clear();
+        size_t next = 0;
+        for (int start = 0; start < input.getNumSamples();)
+        {
+            auto count = juce::jmin (irregularBlocks[next++ % irregularBlocks.size()], input.getNumSamples() - start);
+            auto isHeard = true;
+            for (const auto& stretch : c.unheard)
+            {
+                if (start >= stretch.start && start < stretch.end)
+                {
+                    count = juce::jmin (count, stretch.end - start);
+                    isHeard = false;
+                }
+                else if (start < stretch.start)
+                {
+                    count = juce::jmin (count, stretch.start - start);
+                }
+            }
+
+            const float* in[] { input.getReadPointer (0, start), input.getReadPointer (c.inputs - 1, start) };
+            float* out[] { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+            if (isHeard)
+                resumed.process (in, out, count);
+            else
+                resumed.advanceUnheard (in, count);
+            start += count;
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+            {
+                const auto inStretch = std::any_of (c.unheard.begin(), c.unheard.end(),
+                                                    [n] (const Stretch& stretch) { return n >= stretch.start && n < stretch.end; });
+                if (! inStretch)
+                {
+                    ASSERT_EQ (output.getSample (channel, n), expected.getSample (channel, n)) << "channel " << channel << ", sample " << n;
+                }
+            }
+    }
 }
 
 TEST (PartitionedConvolver, ResetForgetsTheInputAndNewInputChannelsKeepTheResponse)
