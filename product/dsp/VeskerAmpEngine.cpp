@@ -201,18 +201,24 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
     if (from == to)
         return;
 
-    std::array<double, chunkSize> drive {};
-    std::array<double, chunkSize> pentode {};
-    std::array<double, chunkSize> triode {};
-    std::array<double, chunkSize> level {};
+    // Each sample's stage results, written before they are read: the preamp that does not run
+    // leaves its array unset, and its signal is not read.
+    std::array<double, chunkSize> drive;
+    std::array<double, chunkSize> pentode;
+    std::array<double, chunkSize> triode;
+    std::array<double, chunkSize> level;
+
+    // While the knobs rest, the chunk's first controls hold for all of it.
+    const size_t moving = chunkControlsMove ? 1 : 0;
+    const auto controlsAt = [this, moving] (size_t i) -> const Controls& { return chunkControls[i * moving]; };
 
     for (size_t i = from; i < to; ++i)
-        drive[i] = data[i] * chunkControls[i].drive;
+        drive[i] = data[i] * controlsAt (i).drive;
 
     // Outside the channel switch's ramp only one preamp runs, on every sample: the stages can
     // then take the run as a block.
-    const bool pentodeOnly = juce::exactlyEqual (chunkControls[from].channelMix, 0.0) && juce::exactlyEqual (chunkControls[to - 1].channelMix, 0.0);
-    const bool dualTriodeOnly = juce::exactlyEqual (chunkControls[from].channelMix, 1.0) && juce::exactlyEqual (chunkControls[to - 1].channelMix, 1.0);
+    const bool pentodeOnly = juce::exactlyEqual (controlsAt (from).channelMix, 0.0) && juce::exactlyEqual (controlsAt (to - 1).channelMix, 0.0);
+    const bool dualTriodeOnly = juce::exactlyEqual (controlsAt (from).channelMix, 1.0) && juce::exactlyEqual (controlsAt (to - 1).channelMix, 1.0);
     const size_t length = to - from;
 
     if (pentodeOnly)
@@ -230,7 +236,7 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
     {
         for (size_t i = from; i < to; ++i)
         {
-            const double h = chunkControls[i].channelMix;
+            const double h = controlsAt (i).channelMix;
 
             if (h < 0.999)
                 pentode[i] = circuit.pentode.process (drive[i], 1.0);
@@ -247,11 +253,11 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
     // While the knobs rest, every sample of the chunk has the same controls: they are handed
     // over once.
     if (! chunkControlsMove)
-        handOverToneControls (circuit, chunkControls[from]);
+        handOverToneControls (circuit, controlsAt (from));
 
     for (size_t i = from; i < to; ++i)
     {
-        const Controls& c = chunkControls[i];
+        const Controls& c = controlsAt (i);
 
         if (chunkControlsMove)
             handOverToneControls (circuit, c);
@@ -309,10 +315,9 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
         const bool resting = std::none_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isSmoothing(); });
         chunkControlsMove = ! resting;
 
-        for (size_t i = 0; i < length; ++i)
+        for (size_t i = 0; i < (resting ? 1 : length); ++i)
         {
-            if (i == 0 || ! resting)
-                advanceControls();
+            advanceControls();
             chunkControls[i] = controls;
         }
 

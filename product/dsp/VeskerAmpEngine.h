@@ -104,7 +104,7 @@ private:
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, NumParams> smoothers;
 
     Controls controls;
-    std::array<Controls, chunkSize> chunkControls;
+    std::array<Controls, chunkSize> chunkControls; // per sample of the chunk; only the first while the knobs rest
     bool chunkControlsMove = true; // false while every knob rests over the current chunk
     // The smoothed values the costly control laws were last computed from; while a smoother rests
     // they are not computed again.
