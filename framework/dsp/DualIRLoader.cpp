@@ -608,23 +608,48 @@ bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool mono
             written = stereo ? 2 : 1;
         }
 
+        // A slot with fewer channels than the output gives its first to every output.
         const auto* wetA = slots[0].wetBuffer.getArrayOfReadPointers();
         const auto* wetB = slots[1].wetBuffer.getArrayOfReadPointers();
 
-        for (size_t i = 0; i < numSamples; ++i)
+        if (! (blendSmoother.isSmoothing() || polaritySmoother.isSmoothing() || wetMixSmoother.isSmoothing()))
         {
-            const auto b = blendSmoother.getNextValue();
-            const auto p = polaritySmoother.getNextValue();
-            const auto m = wetMixSmoother.getNextValue();
+            // The weights rest: each channel in one pass, the same sums as sample by sample.
+            const auto b = blendSmoother.getTargetValue();
+            const auto p = polaritySmoother.getTargetValue();
+            const auto m = wetMixSmoother.getTargetValue();
 
             for (int j = 0; j < written; ++j)
             {
-                // A slot with fewer channels than the output gives its first to every output.
-                const auto a = wetA[juce::jmin (j, channelsA - 1)][i];
-                const auto bWet = wetB[juce::jmin (j, channelsB - 1)][i];
-                const auto d = dry.getSample (juce::jmin (j, inputChannels - 1), (int) i);
-                const auto y = (p * b * bWet + (1.0f - b) * a) * m + (1.0f - m) * d;
-                chunk.setSample (j, (int) i, std::isfinite (y) ? y : 0.0f);
+                const auto* a = wetA[juce::jmin (j, channelsA - 1)];
+                const auto* bWet = wetB[juce::jmin (j, channelsB - 1)];
+                const auto* d = dry.getChannelPointer ((size_t) juce::jmin (j, inputChannels - 1));
+                auto* out = chunk.getChannelPointer ((size_t) j);
+
+                for (size_t i = 0; i < numSamples; ++i)
+                {
+                    const auto y = (p * b * bWet[i] + (1.0f - b) * a[i]) * m + (1.0f - m) * d[i];
+                    // Finite exactly when within the largest float; unlike isfinite, this vectorises.
+                    out[i] = std::abs (y) <= std::numeric_limits<float>::max() ? y : 0.0f;
+                }
+            }
+        }
+        else
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const auto b = blendSmoother.getNextValue();
+                const auto p = polaritySmoother.getNextValue();
+                const auto m = wetMixSmoother.getNextValue();
+
+                for (int j = 0; j < written; ++j)
+                {
+                    const auto a = wetA[juce::jmin (j, channelsA - 1)][i];
+                    const auto bWet = wetB[juce::jmin (j, channelsB - 1)][i];
+                    const auto d = dry.getSample (juce::jmin (j, inputChannels - 1), (int) i);
+                    const auto y = (p * b * bWet + (1.0f - b) * a) * m + (1.0f - m) * d;
+                    chunk.setSample (j, (int) i, std::isfinite (y) ? y : 0.0f);
+                }
             }
         }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -400,6 +401,33 @@ TEST (DualIRLoader, ASlotHeardAgainPlaysTheTailOfWhatCameInWhileItWasNot)
                 ASSERT_NEAR (after.getSample (channel, n),
                              c.a * responseA.getSample (0, n + lag) + c.b * responseB.getSample (0, n + lag), 1.0e-5)
                     << "channel " << channel << ", sample " << n;
+    }
+}
+
+TEST (DualIRLoader, InputThatIsNoNumberGivesSilenceInsteadWhetherTheWeightsRestOrMove)
+{
+    for (const auto moving : { false, true })
+    {
+        SCOPED_TRACE (moving ? "weights moving" : "weights at rest");
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 0);
+        loader.setStock (DualIRLoader::B, 1);
+        loader.setBlend (0.5f);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        settle (loader);
+        if (moving)
+            loader.setBlend (0.8f);
+
+        auto input = noise (2, 1024, 9);
+        input.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+        input.setSample (1, 200, std::numeric_limits<float>::infinity());
+        const auto output = render (loader, input);
+
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < output.getNumSamples(); ++n)
+                ASSERT_TRUE (std::isfinite (output.getSample (c, n))) << "channel " << c << ", sample " << n;
+        EXPECT_NE (output.getSample (0, 50), 0.0f) << "what comes before is heard";
     }
 }
 
