@@ -13,6 +13,25 @@ void WdfPowerStage::updateGridSolution() noexcept
     const auto& sourceBranch = diodePair.port().first();
     grid.sourceShare = sourceBranch.portConductance() / diodePair.port().portConductance();
     grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
+    updateSaturationConstants();
+}
+
+void WdfPowerStage::updateSaturationConstants() noexcept
+{
+    auto& k = saturation;
+    k.sagDepth = params.sagDepth;
+    k.headroom = params.headroom;
+    k.feedback = params.feedbackAmount;
+    k.driveScale = (1.0 + 0.65 * params.feedbackAmount) * params.drive;
+    k.presence = presence;
+    k.expansion = params.expansion * 0.15;
+    k.onePlusExpansion = 1.0 + k.expansion;
+    k.grid = grid;
+    k.couplingKeep = 1.0 - grid.couplingReturn;
+    k.attack = attack;
+    k.attackKeep = 1.0 - attack;
+    k.release = release;
+    k.releaseKeep = 1.0 - release;
 }
 
 void WdfPowerStage::setParams (const Params& newParams, double presenceAmount) noexcept
@@ -30,6 +49,7 @@ void WdfPowerStage::updateCoefficients() noexcept
     dcHighPass.setCutoff (12.0, 100000.0);
     attack = std::exp (-1.0 / std::max (params.sagAttackMs * 0.001 * sampleRate, 1.0));
     release = std::exp (-1.0 / std::max (params.sagReleaseMs * 0.001 * sampleRate, 1.0));
+    updateSaturationConstants();
 }
 
 void WdfPowerStage::prepare (double newSampleRate) noexcept

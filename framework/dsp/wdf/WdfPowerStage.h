@@ -51,7 +51,7 @@ public:
     double process (double x) noexcept
     {
         SampleChain chain = currentChain();
-        const double saturated = saturate (x, chain);
+        const double saturated = saturate (x, chain, saturation);
         keepChain (chain);
         return bandLimit (saturated);
     }
@@ -72,11 +72,14 @@ public:
             return;
         }
 
+        // A copy of its own, which the stores of the samples cannot alias: nothing of it is loaded
+        // or formed again on every sample.
+        const SaturationConstants constants = saturation;
         SampleChain chain = currentChain();
-        double previous = saturate (in[0], chain);
+        double previous = saturate (in[0], chain, constants);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double saturated = saturate (in[i], chain);
+            const double saturated = saturate (in[i], chain, constants);
             out[i - 1] = bandLimit (previous);
             previous = saturated;
         }
@@ -98,19 +101,27 @@ private:
     void updateCoefficients() noexcept;
 
     /** The states that run from one sample's saturation to the next: the coupling capacitor's
-        memory and the sag envelope. A block holds them in registers and stores them at its end. */
+        memory and the sag envelope, and the latest sample's supply and grid drive for the meter
+        and the getter. A block holds them in registers and stores them at its end. */
     struct SampleChain
     {
         double coupling = 0.0;
         double envelope = 0.0;
+        double supply = 1.0;
+        double gridDrive = 0.0;
     };
 
-    SampleChain currentChain() const noexcept { return { couplingCapacitor().getMemory(), sagEnvelope }; }
+    SampleChain currentChain() const noexcept
+    {
+        return { couplingCapacitor().getMemory(), sagEnvelope, supplyFactor, input().getVoltage() };
+    }
 
     void keepChain (const SampleChain& chain) noexcept
     {
         couplingCapacitor().incident (chain.coupling);
         sagEnvelope = chain.envelope;
+        supplyFactor = chain.supply;
+        input().setVoltage (chain.gridDrive);
     }
 
     /** The grid network's linear part in closed form, from the tree's port resistances: the tree
@@ -126,23 +137,44 @@ private:
 
     void updateGridSolution() noexcept;
 
+    /** What each sample's saturation reads and no sample changes, with its sums of constants
+        done once. */
+    struct SaturationConstants
+    {
+        double sagDepth = 0.0;
+        double headroom = 0.0;
+        double feedback = 0.0;
+        double driveScale = 0.0; // (1 + 0.65 feedback) drive
+        double presence = 0.0;
+        double expansion = 0.0;  // 0.15 e
+        double onePlusExpansion = 1.0;
+        GridSolution grid;
+        double couplingKeep = 1.0; // 1 - couplingReturn
+        double attack = 0.0;
+        double attackKeep = 1.0;   // 1 - attack
+        double release = 0.0;
+        double releaseKeep = 1.0;  // 1 - release
+    };
+
+    void updateSaturationConstants() noexcept;
+
     /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample.
         Always inlined: called from two places, it was otherwise left a call, its chain passing
         through memory on every sample. */
-    [[gnu::always_inline]] double saturate (double x, SampleChain& chain) noexcept
+    [[gnu::always_inline]] double saturate (double x, SampleChain& chain, const SaturationConstants& k) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
 
         // The supply as the previous sample's envelope left it; held at 0.55 or more, so the
         // grid drive's divisor max (P, 0.45) is P itself.
-        supplyFactor = std::clamp (1.0 - params.sagDepth * chain.envelope, 0.55, 1.0);
-        const double swing = supplyFactor * params.headroom;
+        chain.supply = std::clamp (1.0 - k.sagDepth * chain.envelope, 0.55, 1.0);
+        const double swing = chain.supply * k.headroom;
         // Depends on the previous sample only, so the division overlaps the work that brings x.
         const double tanhScale = 2.2 / std::max (swing, 0.2);
 
-        const double feedback = params.feedbackAmount;
-        double drive = (1.0 + 0.65 * feedback) * params.drive * x;
+        const double feedback = k.feedback;
+        double drive = k.driveScale * x;
 
         // Without feedback the term is a signed zero and the feedback filter's output goes
         // nowhere: neither runs then. Skipping the term keeps the output filters out of the chain
@@ -151,25 +183,25 @@ private:
         if (! kit::exactlyEqual (feedback, 0.0))
         {
             const double fb = feedbackHighPass.process (previousOutput);
-            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * presence * fb);
+            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * k.presence * fb);
         }
 
-        const double sourceVoltage = expandedGridDrive (drive, supplyFactor);
-        input().setVoltage (sourceVoltage);
+        const double sourceVoltage = expandedGridDrive (drive, chain.supply, k);
+        chain.gridDrive = sourceVoltage;
 
         const double sourceSide = sourceVoltage + chain.coupling;
         // The pair sits across the grid resistor, so its voltage is the grid voltage.
-        const double gridVoltage = diodePair.voltageFor (grid.sourceShare * sourceSide);
-        chain.coupling = grid.couplingReturn * gridVoltage
-                         + ((1.0 - grid.couplingReturn) * chain.coupling - grid.couplingReturn * sourceVoltage);
+        const double gridVoltage = diodePair.voltageFor (k.grid.sourceShare * sourceSide);
+        chain.coupling = k.grid.couplingReturn * gridVoltage
+                         + (k.couplingKeep * chain.coupling - k.grid.couplingReturn * sourceVoltage);
 
         const double shape = kit::tabulatedTanh (gridVoltage * tanhScale);
 
         // Both of the envelope's next values are formed at once and the comparison picks one,
         // so that the choice does not wait in front of the arithmetic.
         const double z = std::min (1.15 * std::abs (shape * swing), 1.5);
-        const double attacked = (1.0 - attack) * z + attack * chain.envelope;
-        const double released = (1.0 - release) * z + release * chain.envelope;
+        const double attacked = k.attackKeep * z + k.attack * chain.envelope;
+        const double released = k.releaseKeep * z + k.release * chain.envelope;
         chain.envelope = z > chain.envelope ? attacked : released;
         return shape * swing;
     }
@@ -177,18 +209,17 @@ private:
     /** Q = drive / P held to [-16, 16], then expanded: Q + e 0.15 Q |Q| / (|Q| + 1). Inside the
         limits this is drive (P + (1 + 0.15 e) |drive|) / (P (P + |drive|)): one division after
         P instead of two in a row. */
-    double expandedGridDrive (double drive, double supply) const noexcept
+    static double expandedGridDrive (double drive, double supply, const SaturationConstants& k) noexcept
     {
-        const double k = params.expansion * 0.15;
         const double magnitude = std::abs (drive);
 
         if (! (magnitude < 16.0 * supply))
         {
             const double q = drive < 0.0 ? -16.0 : 16.0;
-            return q + k * q * 16.0 / 17.0;
+            return q + k.expansion * q * 16.0 / 17.0;
         }
 
-        return drive * (supply + (1.0 + k) * magnitude) / (supply * (supply + magnitude));
+        return drive * (supply + k.onePlusExpansion * magnitude) / (supply * (supply + magnitude));
     }
 
     /** The output filters, the feedback's source and the final gain for a saturated sample. */
@@ -225,6 +256,7 @@ private:
     GridSolution grid;
     double attack = 0.0;
     double release = 0.0;
+    SaturationConstants saturation;
     double sagEnvelope = 0.0;
     double previousOutput = 0.0;
     double supplyFactor = 1.0; // of the latest sample; the meter is read from it
