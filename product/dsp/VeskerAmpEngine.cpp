@@ -196,54 +196,118 @@ void VeskerAmpEngine::handOverToneControls (ChannelCircuit& circuit, const Contr
     }
 }
 
+double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
+                                       wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept
+{
+    const double h = c.channelMix;
+    double mixed = 0.0;
+
+    if (h < 0.999)
+    {
+        const double t = circuit.toneStack.process (pentode, toneMemories);
+        mixed = (0.55 * t + 0.45 * pentode) * (1.0 - h);
+    }
+
+    // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
+    if (h > 0.001)
+    {
+        const double t = circuit.toneStack.process (triode, toneMemories);
+        mixed = mixed + t * h;
+    }
+
+    const double l = circuit.topCut.process (mixed * c.masterGain);
+    return std::isfinite (l) ? l : 0.0;
+}
+
+template <bool dualTriode>
+void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept
+{
+    // Each stage's serial chain from one sample to the next leaves the processor waiting; the
+    // stages work on successive samples in one loop, the power stage's halves around the
+    // valves', so that each fills the others' waits. Every stage still sees its samples in turn.
+    // Per step: the first triode on sample i + 1, the last valve stage and the tone stack on i,
+    // the power stage on i - 1.
+    auto& lastValve = dualTriode ? circuit.secondTriode : circuit.pentode;
+    auto firstRun = circuit.firstTriode.beginRun (1.0);
+    auto valveRun = lastValve.beginRun (1.0);
+    auto powerRun = circuit.powerStage.beginRun();
+    auto toneMemories = circuit.toneStack.currentMemories();
+
+    if (! chunkControlsMove)
+        handOverToneControls (circuit, controlsAt (from));
+
+    const auto firstTriodeAt = [&] (size_t i) { return 1.35 * circuit.firstTriode.shapeGrid (circuit.firstTriode.solveGrid (drive[i], firstRun), firstRun); };
+    const auto toneAt = [&] (size_t i, double valveOut)
+    {
+        const Controls& c = controlsAt (i);
+        if (chunkControlsMove)
+            handOverToneControls (circuit, c);
+        return dualTriode ? toneAndTopCut (circuit, c, 0.0, valveOut, toneMemories) : toneAndTopCut (circuit, c, valveOut, 0.0, toneMemories);
+    };
+    const auto finish = [&] (size_t i, double saturated) { data[i] = static_cast<float> (circuit.dcBlocker.process (circuit.powerStage.bandLimit (saturated))); };
+
+    double level = toneAt (from, lastValve.shapeGrid (lastValve.solveGrid (dualTriode ? firstTriodeAt (from) : drive[from], valveRun), valveRun));
+    double valveIn = dualTriode && from + 1 < to ? firstTriodeAt (from + 1) : 0.0;
+
+    for (size_t i = from + 1; i < to; ++i)
+    {
+        const auto gridDrive = circuit.powerStage.driveGrid (level, powerRun);
+        const bool firstTriodeRuns = dualTriode && i + 1 < to;
+        const double firstGrid = firstTriodeRuns ? circuit.firstTriode.solveGrid (drive[i + 1], firstRun) : 0.0;
+        const double u = lastValve.solveGrid (dualTriode ? valveIn : drive[i], valveRun);
+        const double saturated = circuit.powerStage.saturateGrid (gridDrive, powerRun);
+        if (firstTriodeRuns)
+            valveIn = 1.35 * circuit.firstTriode.shapeGrid (firstGrid, firstRun);
+        const double valveOut = lastValve.shapeGrid (u, valveRun);
+        finish (i - 1, saturated);
+        level = toneAt (i, valveOut);
+    }
+
+    finish (to - 1, circuit.powerStage.saturateGrid (circuit.powerStage.driveGrid (level, powerRun), powerRun));
+
+    if (dualTriode)
+        circuit.firstTriode.endRun (firstRun);
+    lastValve.endRun (valveRun);
+    circuit.powerStage.endRun (powerRun);
+    circuit.toneStack.keepMemories (toneMemories);
+}
+
 void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
     if (from == to)
         return;
 
-    // Each sample's stage results, written before they are read: the preamp that does not run
-    // leaves its array unset, and its signal is not read.
+    // Each sample's values, written before they are read.
     std::array<double, chunkSize> drive;
     std::array<double, chunkSize> pentode;
     std::array<double, chunkSize> triode;
     std::array<double, chunkSize> level;
 
-    // While the knobs rest, the chunk's first controls hold for all of it.
-    const size_t moving = chunkControlsMove ? 1 : 0;
-    const auto controlsAt = [this, moving] (size_t i) -> const Controls& { return chunkControls[i * moving]; };
-
     for (size_t i = from; i < to; ++i)
         drive[i] = data[i] * controlsAt (i).drive;
 
-    // Outside the channel switch's ramp only one preamp runs, on every sample: the stages can
-    // then take the run as a block.
-    const bool pentodeOnly = juce::exactlyEqual (controlsAt (from).channelMix, 0.0) && juce::exactlyEqual (controlsAt (to - 1).channelMix, 0.0);
-    const bool dualTriodeOnly = juce::exactlyEqual (controlsAt (from).channelMix, 1.0) && juce::exactlyEqual (controlsAt (to - 1).channelMix, 1.0);
-    const size_t length = to - from;
+    // Outside the channel switch's ramp only one preamp runs, on every sample.
+    const auto mixRestsAt = [&] (double h)
+    { return juce::exactlyEqual (controlsAt (from).channelMix, h) && juce::exactlyEqual (controlsAt (to - 1).channelMix, h); };
 
-    if (pentodeOnly)
+    if (mixRestsAt (0.0))
     {
-        circuit.pentode.process (drive.data() + from, pentode.data() + from, length, 1.0);
+        processOnePreamp<false> (circuit, drive.data(), data, from, to);
+        return;
     }
-    else if (dualTriodeOnly)
+
+    if (mixRestsAt (1.0))
     {
-        circuit.firstTriode.process (drive.data() + from, triode.data() + from, length, 1.0);
-        for (size_t i = from; i < to; ++i)
-            triode[i] *= 1.35;
-        circuit.secondTriode.process (triode.data() + from, triode.data() + from, length, 1.0);
+        processOnePreamp<true> (circuit, drive.data(), data, from, to);
+        return;
     }
-    else
+
+    // A preamp the mix leaves out at the ends of the switch's ramp does not run.
+    for (size_t i = from; i < to; ++i)
     {
-        for (size_t i = from; i < to; ++i)
-        {
-            const double h = controlsAt (i).channelMix;
-
-            if (h < 0.999)
-                pentode[i] = circuit.pentode.process (drive[i], 1.0);
-
-            if (h > 0.001)
-                triode[i] = circuit.secondTriode.process (1.35 * circuit.firstTriode.process (drive[i], 1.0), 1.0);
-        }
+        const double h = controlsAt (i).channelMix;
+        pentode[i] = h < 0.999 ? circuit.pentode.process (drive[i], 1.0) : 0.0;
+        triode[i] = h > 0.001 ? circuit.secondTriode.process (1.35 * circuit.firstTriode.process (drive[i], 1.0), 1.0) : 0.0;
     }
 
     // The tone stack's memories stay in registers over the run; a knob's move changes only its
@@ -262,24 +326,7 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
         if (chunkControlsMove)
             handOverToneControls (circuit, c);
 
-        const double h = c.channelMix;
-        double mixed = 0.0;
-
-        if (h < 0.999)
-        {
-            const double t = circuit.toneStack.process (pentode[i], toneMemories);
-            mixed = (0.55 * t + 0.45 * pentode[i]) * (1.0 - h);
-        }
-
-        // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
-        if (h > 0.001)
-        {
-            const double t = circuit.toneStack.process (triode[i], toneMemories);
-            mixed = mixed + t * h;
-        }
-
-        const double l = circuit.topCut.process (mixed * c.masterGain);
-        level[i] = std::isfinite (l) ? l : 0.0;
+        level[i] = toneAndTopCut (circuit, c, pentode[i], triode[i], toneMemories);
     }
 
     circuit.toneStack.keepMemories (toneMemories);

@@ -85,18 +85,28 @@ private:
         double channelMix = 0.0; // 0 pentode to 1 dual triode
     };
 
-    /** Samples are taken in chunks of this many: the controls for a chunk first, then each stage
-        over the whole chunk in signal order. A stage needs only its own past and the previous
-        stage's present, so this computes exactly what sample after sample would, while the
-        processor overlaps one sample's curve with the next sample's circuit solve. */
+    /** Samples are taken in chunks of this many: the controls for a chunk first, then the stages
+        over the whole chunk, each on successive samples in one loop (processOnePreamp), or stage
+        by stage in signal order during a channel switch. A stage needs only its own past and the
+        previous stage's present, so this computes exactly what sample after sample would, while
+        the processor overlaps the stages' serial chains. */
     static constexpr size_t chunkSize = 256;
 
     void advanceControls() noexcept;
+    /** The controls of sample i of the chunk: while the knobs rest, its first controls hold for all of it. */
+    const Controls& controlsAt (size_t i) const noexcept { return chunkControls[chunkControlsMove ? i : 0]; }
     /** Gives the tone stack and the top cut the controls of one sample, where they moved. */
     static void handOverToneControls (ChannelCircuit& circuit, const Controls& c) noexcept;
     void forgetControlInputs() noexcept;
     /** Runs samples [from, to) of the current chunk through one channel's circuit, in place. */
     void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
+    /** processRun while only one preamp runs: the pentode, or the two triodes in a row. */
+    template <bool dualTriode>
+    void processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept;
+    /** The tone stack and the top cut for one sample of each preamp's signal, mixed as the
+        channel control says; a preamp the mix leaves out is not read. */
+    static double toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
+                                 wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept;
 
     double sampleRate = 48000.0;
     std::array<ChannelCircuit, 2> channels;

@@ -72,20 +72,39 @@ public:
             return;
         }
 
-        // A copy of its own, which the stores of the samples cannot alias: nothing of it is loaded
-        // or formed again on every sample.
-        const SaturationConstants constants = saturation;
-        SampleChain chain = currentChain();
-        double previous = saturate (in[0], chain, constants);
+        Run run = beginRun();
+        double previous = saturate (in[0], run.chain, run.constants);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double saturated = saturate (in[i], chain, constants);
+            const double saturated = saturate (in[i], run.chain, run.constants);
             out[i - 1] = bandLimit (previous);
             previous = saturated;
         }
-        keepChain (chain);
+        endRun (run);
         out[numSamples - 1] = bandLimit (previous);
     }
+
+    /** The stage sample by sample inside a caller's loop, interleaved with other work, with or
+        without feedback: driveGrid, then saturateGrid, then bandLimit are process() for one
+        sample, and between the halves the processor can work on something else while the
+        saturation's chain waits. beginRun takes the states that run from sample to sample out
+        with a copy of the constants, which the caller's stores cannot alias, so that they stay
+        in registers; endRun puts the states back. */
+    struct Run;
+    struct GridDrive;
+    Run beginRun() const noexcept;
+    [[gnu::always_inline]] GridDrive driveGrid (double x, Run& run) noexcept;
+    [[gnu::always_inline]] double saturateGrid (const GridDrive& drive, Run& run) noexcept;
+    /** The output filters, the feedback's source and the final gain for a saturated sample. */
+    [[gnu::always_inline]] double bandLimit (double saturated) noexcept
+    {
+        const double y = outputLowPass.process (outputHighPass.process (saturated));
+        previousOutput = std::clamp (y, -3.0, 3.0);
+
+        const double out = params.outputGain * dcHighPass.process (y);
+        return std::isfinite (out) ? out : 0.0;
+    }
+    void endRun (const Run& run) noexcept;
 
     /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
         below 20 log10 (0.55). Computed on reading, not per sample. */
@@ -158,10 +177,33 @@ private:
 
     void updateSaturationConstants() noexcept;
 
+public:
+    struct Run
+    {
+        SaturationConstants constants;
+        SampleChain chain;
+    };
+
+    struct GridDrive
+    {
+        double swing = 0.0;         // the output swing at the sample's supply
+        double tanhScale = 0.0;
+        double sourceVoltage = 0.0; // the grid network's source
+        double pairWave = 0.0;      // what the network sends the diode pair
+    };
+
+private:
     /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample.
         Always inlined: called from two places, it was otherwise left a call, its chain passing
         through memory on every sample. */
     [[gnu::always_inline]] double saturate (double x, SampleChain& chain, const SaturationConstants& k) noexcept
+    {
+        return saturateGrid (driveGrid (x, chain, k), chain, k);
+    }
+
+    /** The first half of a saturation: the supply and the grid drive, and the wave the grid
+        network sends the diode pair. */
+    [[gnu::always_inline]] GridDrive driveGrid (double x, SampleChain& chain, const SaturationConstants& k) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
@@ -190,20 +232,27 @@ private:
         chain.gridDrive = sourceVoltage;
 
         const double sourceSide = sourceVoltage + chain.coupling;
-        // The pair sits across the grid resistor, so its voltage is the grid voltage.
-        const double gridVoltage = diodePair.voltageFor (k.grid.sourceShare * sourceSide);
-        chain.coupling = k.grid.couplingReturn * gridVoltage
-                         + (k.couplingKeep * chain.coupling - k.grid.couplingReturn * sourceVoltage);
+        return { swing, tanhScale, sourceVoltage, k.grid.sourceShare * sourceSide };
+    }
 
-        const double shape = kit::tabulatedTanh (gridVoltage * tanhScale);
+    /** The second half: the diode pair, the coupling capacitor, the valves' saturation and the
+        sag envelope. */
+    [[gnu::always_inline]] double saturateGrid (const GridDrive& d, SampleChain& chain, const SaturationConstants& k) noexcept
+    {
+        // The pair sits across the grid resistor, so its voltage is the grid voltage.
+        const double gridVoltage = diodePair.voltageFor (d.pairWave);
+        chain.coupling = k.grid.couplingReturn * gridVoltage
+                         + (k.couplingKeep * chain.coupling - k.grid.couplingReturn * d.sourceVoltage);
+
+        const double shape = kit::tabulatedTanh (gridVoltage * d.tanhScale);
 
         // Both of the envelope's next values are formed at once and the comparison picks one,
         // so that the choice does not wait in front of the arithmetic.
-        const double z = std::min (1.15 * std::abs (shape * swing), 1.5);
+        const double z = std::min (1.15 * std::abs (shape * d.swing), 1.5);
         const double attacked = k.attackKeep * z + k.attack * chain.envelope;
         const double released = k.releaseKeep * z + k.release * chain.envelope;
         chain.envelope = z > chain.envelope ? attacked : released;
-        return shape * swing;
+        return shape * d.swing;
     }
 
     /** Q = drive / P held to [-16, 16], then expanded: Q + e 0.15 Q |Q| / (|Q| + 1). Inside the
@@ -222,15 +271,6 @@ private:
         return drive * (supply + k.onePlusExpansion * magnitude) / (supply * (supply + magnitude));
     }
 
-    /** The output filters, the feedback's source and the final gain for a saturated sample. */
-    double bandLimit (double saturated) noexcept
-    {
-        const double y = outputLowPass.process (outputHighPass.process (saturated));
-        previousOutput = std::clamp (y, -3.0, 3.0);
-
-        const double out = params.outputGain * dcHighPass.process (y);
-        return std::isfinite (out) ? out : 0.0;
-    }
 
     using Input = kit::ResistiveVoltageSource<double>;
     using Capacitor = kit::Capacitor<double>;
@@ -261,4 +301,12 @@ private:
     double previousOutput = 0.0;
     double supplyFactor = 1.0; // of the latest sample; the meter is read from it
 };
+
+inline WdfPowerStage::Run WdfPowerStage::beginRun() const noexcept { return { saturation, currentChain() }; }
+
+inline WdfPowerStage::GridDrive WdfPowerStage::driveGrid (double x, Run& run) noexcept { return driveGrid (x, run.chain, run.constants); }
+
+inline double WdfPowerStage::saturateGrid (const GridDrive& drive, Run& run) noexcept { return saturateGrid (drive, run.chain, run.constants); }
+
+inline void WdfPowerStage::endRun (const Run& run) noexcept { keepChain (run.chain); }
 } // namespace amp_dsp::wdf

@@ -65,20 +65,29 @@ public:
         if (numSamples == 0)
             return;
 
-        // The memories stay in registers over the block rather than passing through memory on
-        // every sample's chain; the curve's constants are found once for the block.
-        const CurveShape shape = shapeAt (supplyScale);
-        GridMemories memories = currentMemories();
-        double previous = solveGrid (in[0], memories);
+        Run run = beginRun (supplyScale);
+        double previous = solveGrid (in[0], run);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double u = solveGrid (in[i], memories);
-            out[i - 1] = shapeGrid (previous, shape);
+            const double u = solveGrid (in[i], run);
+            out[i - 1] = shapeGrid (previous, run);
             previous = u;
         }
-        keepMemories (memories);
-        out[numSamples - 1] = shapeGrid (previous, shape);
+        endRun (run);
+        out[numSamples - 1] = shapeGrid (previous, run);
     }
+
+    /** The stage sample by sample inside a caller's loop, interleaved with other work: beginRun
+        takes the memories out and finds the curve's constants, so that they stay in registers
+        over the run rather than passing through memory on every sample's chain; solveGrid and
+        then shapeGrid are process() for one sample; endRun puts the memories back. */
+    struct Run;
+    Run beginRun (double supplyScale) const noexcept { return { currentMemories(), shapeAt (supplyScale) }; }
+    /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
+    [[gnu::always_inline]] double solveGrid (double x, Run& run) noexcept { return solveGrid (x, run.memories); }
+    /** The curve and the output coupling for the curve's input u. */
+    [[gnu::always_inline]] double shapeGrid (double u, const Run& run) noexcept { return shapeGrid (u, run.shape); }
+    void endRun (const Run& run) noexcept { keepMemories (run.memories); }
 
     /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
         towards +A- below, shifted so that u = biasOffset (a silent grid) gives 0. The limits are the
@@ -123,6 +132,15 @@ private:
         double coupling = 0.0;
         double grid = 0.0;
     };
+
+public:
+    struct Run
+    {
+        GridMemories memories;
+        CurveShape shape;
+    };
+
+private:
 
     void updateGridSolution() noexcept;
     GridMemories currentMemories() const noexcept { return { couplingCapacitor().getMemory(), gridCapacitor().getMemory() }; }
