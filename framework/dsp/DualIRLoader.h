@@ -192,7 +192,7 @@ private:
     bool processChunks (juce::dsp::AudioBlock<float>& block, bool monoInput) noexcept;
     /** Fills the slot's wet buffer from the dry chunk; returns how many of its channels hold the
         result (a mono response on a mono input gives one). A slot not heard over the chunk gives
-        silence, its convolvers only taking the input in. */
+        silence, its convolvers kept in step at little cost. */
     int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry, bool heard) noexcept;
     static void endFadeIfDone (SlotState& slot) noexcept;
 

@@ -54,7 +54,7 @@ void ConvolutionLevel::resizeState (int inputs, int outputs)
 {
     inputChannels = inputs;
     outputChannels = outputs;
-    inputSpectra.assign ((size_t) (inputChannels * spectrumSlots() * spectrumStride()), 0.0f);
+    inputSpectra.assign ((size_t) (inputChannels * shape.partitions * spectrumStride()), 0.0f);
     sums.assign ((size_t) (outputChannels * spectrumStride()), 0.0f);
     blockOutputs.assign ((size_t) (outputChannels * shape.size), 0.0f);
     newestSlot = 0;
@@ -70,8 +70,8 @@ void ConvolutionLevel::reset() noexcept
 
 float* ConvolutionLevel::inputSpectrum (int channel, int age) noexcept
 {
-    const auto slot = (newestSlot - age + spectrumSlots()) % spectrumSlots();
-    return inputSpectra.data() + (size_t) ((channel * spectrumSlots() + slot) * spectrumStride());
+    const auto slot = (newestSlot - age + shape.partitions) % shape.partitions;
+    return inputSpectra.data() + (size_t) ((channel * shape.partitions + slot) * spectrumStride());
 }
 
 const float* ConvolutionLevel::responseSpectrum (int channel, int partition) const noexcept
@@ -106,7 +106,7 @@ ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, 
 
     if (slice == 0)
     {
-        newestSlot = (newestSlot + 1) % spectrumSlots();
+        newestSlot = (newestSlot + 1) % shape.partitions;
         std::fill (sums.begin(), sums.end(), 0.0f);
     }
 
@@ -118,6 +118,14 @@ ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, 
         return {};
 
     return productsAndResults (slice, position.blockStart);
+}
+
+ConvolutionLevel::TickResult ConvolutionLevel::catchUp (std::int64_t lastTickIndex, std::int64_t lastTickTime) noexcept
+{
+    // The tick cleared the sums and took its input in; the products are all that is left.
+    jassert (shape.ticksPerBlock (PartitionLayout::tickSize) == 1);
+    const auto position = positionOf (lastTickIndex, lastTickTime);
+    return productsAndResults (position.slice, position.blockStart);
 }
 
 ConvolutionLevel::TickResult ConvolutionLevel::productsAndResults (int slice, std::int64_t blockStart) noexcept
@@ -159,7 +167,7 @@ void ConvolutionLevel::takeInputBlock (int channel, const float* window) noexcep
     splitInterleaved (transformBuffer.data(), spectrum, spectrum + bins, shape.size + 1);
 }
 
-void ConvolutionLevel::accumulate (int firstPartition, int endPartition, int blocksBack) noexcept
+void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcept
 {
     for (int out = 0; out < outputChannels; ++out)
     {
@@ -170,7 +178,7 @@ void ConvolutionLevel::accumulate (int firstPartition, int endPartition, int blo
 
         for (int p = firstPartition; p < endPartition; ++p)
         {
-            const auto* xRe = inputSpectrum (input, p + blocksBack);
+            const auto* xRe = inputSpectrum (input, p);
             const auto* xIm = xRe + bins;
             const auto* hRe = responseSpectrum (response, p);
             const auto* hIm = hRe + bins;

@@ -5,7 +5,6 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace amp_dsp
@@ -47,38 +46,12 @@ public:
     /** One tick ending at sample `now` (a multiple of the tick size): `history` gives, per input
         channel, the historyLength input samples that end at `now`. Output channel c convolves
         input channel min(c, inputs - 1) with response channel min(c, responses - 1).
-        Without output the tick only takes its input in, for a convolution nobody hears for now:
-        catchUp later forms what such ticks left out. */
+        Without output the tick only takes its input in, for a convolution nobody hears for now. */
     TickResult runTick (std::int64_t tickIndex, std::int64_t now, const float* const* history, bool withOutput = true) noexcept;
 
-    /** After ticks without output, up to the one of `lastTickIndex` ending at `lastTickTime`: forms
-        the block results that still reach samples from `from` on, the same sums in the same order
-        as ticks with output would have, and hands each to addResult (TickResult) as it is
-        finished. Those are the previous block's, while it still plays, and what the current
-        block's ticks so far would have finished. */
-    template <typename AddResult>
-    void catchUp (std::int64_t lastTickIndex, std::int64_t lastTickTime, std::int64_t from, AddResult&& addResult) noexcept
-    {
-        const auto position = positionOf (lastTickIndex, lastTickTime);
-        const auto previousBlockStart = position.blockStart - shape.size;
-
-        if (previousBlockStart + shape.firstTap > from)
-        {
-            std::fill (sums.begin(), sums.end(), 0.0f);
-            accumulate (1, shape.partitions, 1);
-            accumulate (0, 1, 1);
-
-            for (int channel = 0; channel < outputChannels; ++channel)
-            {
-                finishBlock (channel);
-                addResult (TickResult { channel, channel + 1, previousBlockStart - shape.size + shape.firstTap });
-            }
-        }
-
-        std::fill (sums.begin(), sums.end(), 0.0f);
-        for (int slice = 0; slice <= position.slice; ++slice)
-            addResult (productsAndResults (slice, position.blockStart));
-    }
+    /** For a level of one tick a block, after a tick without output: the block result that tick
+        left out, the same sums in the same order as the tick would have formed. */
+    TickResult catchUp (std::int64_t lastTickIndex, std::int64_t lastTickTime) noexcept;
 
     /** The level's last finished block for one output channel: `size` samples. */
     const float* getBlockOutput (int outputChannel) const noexcept;
@@ -95,8 +68,6 @@ private:
     };
 
     int spectrumStride() const noexcept { return 2 * bins; }
-    // One slot more than partitions, so that catchUp can still form the block before the newest.
-    int spectrumSlots() const noexcept { return shape.partitions + 1; }
     float* inputSpectrum (int channel, int age) noexcept;
     const float* responseSpectrum (int channel, int partition) const noexcept;
     BlockPosition positionOf (std::int64_t tickIndex, std::int64_t now) const noexcept;
@@ -104,9 +75,7 @@ private:
     void takeInputBlock (int channel, const float* window) noexcept;
     /** A slice's share of the products and the block results it finishes. */
     TickResult productsAndResults (int slice, std::int64_t blockStart) noexcept;
-    /** Adds the products of partitions [first, end) to the sums, for the block `blocksBack`
-        blocks before the newest. */
-    void accumulate (int firstPartition, int endPartition, int blocksBack = 0) noexcept;
+    void accumulate (int firstPartition, int endPartition) noexcept;
     void finishBlock (int channel) noexcept;
 
     PartitionLevel shape;
@@ -116,7 +85,7 @@ private:
     int outputChannels = 0;
     RealFft fft;
     std::vector<float> responseSpectra; // [channel][partition][re | im]
-    std::vector<float> inputSpectra;    // [channel][slot][re | im], a ring of spectrumSlots()
+    std::vector<float> inputSpectra;    // [channel][slot][re | im], a ring of `partitions` slots
     std::vector<float> sums;            // [output channel][re | im]
     std::vector<float> blockOutputs;    // [output channel][size]
     std::vector<float> transformBuffer; // 2 * size samples or size + 1 bins, and room to spare

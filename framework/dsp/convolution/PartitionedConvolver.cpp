@@ -85,7 +85,7 @@ void PartitionedConvolver::reset() noexcept
 
     samplesDone = 0;
     tickFill = 0;
-    catchUpPending = false;
+    lastTickUnheard = false;
 }
 
 const float* PartitionedConvolver::inputAt (int channel, std::int64_t sample) const noexcept
@@ -110,17 +110,26 @@ void PartitionedConvolver::writeInput (const float* const* input, int offset, in
     }
 }
 
-void PartitionedConvolver::renderOutput (int channel, float* destination, int count) noexcept
+void PartitionedConvolver::takeFromOutputRing (int channel, float* destination, int count) noexcept
 {
     auto* ring = outputRings.data() + (size_t) (channel * outputRingLength);
     const auto start = (int) ((std::uint64_t) samplesDone & (std::uint64_t) (outputRingLength - 1));
     const auto first = juce::jmin (count, outputRingLength - start);
 
-    // Everything the levels computed ahead for these samples, then the direct head on top.
-    std::copy_n (ring + start, first, destination);
+    if (destination != nullptr)
+    {
+        std::copy_n (ring + start, first, destination);
+        std::copy_n (ring, count - first, destination + first);
+    }
+
     std::fill_n (ring + start, first, 0.0f);
-    std::copy_n (ring, count - first, destination + first);
     std::fill_n (ring, count - first, 0.0f);
+}
+
+void PartitionedConvolver::renderOutput (int channel, float* destination, int count) noexcept
+{
+    // Everything the levels computed ahead for these samples, then the direct head on top.
+    takeFromOutputRing (channel, destination, count);
 
     const auto response = juce::jmin (channel, juce::jmax (1, responseChannels) - 1);
     const auto input = juce::jmin (channel, inputChannels - 1);
@@ -147,7 +156,12 @@ void PartitionedConvolver::addToOutputRing (int channel, std::int64_t firstSampl
     }
 }
 
-void PartitionedConvolver::runTick (bool withOutput) noexcept
+bool PartitionedConvolver::isFirstLevel (const ConvolutionLevel& level) noexcept
+{
+    return level.getShape().ticksPerBlock (tickSize) == 1;
+}
+
+void PartitionedConvolver::runTick (bool heard) noexcept
 {
     const auto tickIndex = samplesDone / tickSize;
 
@@ -157,31 +171,27 @@ void PartitionedConvolver::runTick (bool withOutput) noexcept
         for (int channel = 0; channel < inputChannels; ++channel)
             histories[(size_t) channel] = inputAt (channel, samplesDone - historyLength);
 
-        addBlockResult (level, level.runTick (tickIndex, samplesDone, histories.data(), withOutput));
+        addBlockResult (level, level.runTick (tickIndex, samplesDone, histories.data(), heard || ! isFirstLevel (level)));
     }
+
+    lastTickUnheard = ! heard;
 }
 
 void PartitionedConvolver::catchUp() noexcept
 {
-    // What the rings hold may predate the ticks without output: every result that reaches the
-    // coming samples is formed again.
-    std::fill (outputRings.begin(), outputRings.end(), 0.0f);
-
     const auto lastTickTime = samplesDone - tickFill;
-    if (lastTickTime <= 0)
-        return;
 
     for (auto& level : levels)
-        level.catchUp (lastTickTime / tickSize, lastTickTime, samplesDone,
-                       [this, &level] (const ConvolutionLevel::TickResult& result) { addBlockResult (level, result); });
+        if (isFirstLevel (level))
+            addBlockResult (level, level.catchUp (lastTickTime / tickSize, lastTickTime));
 }
 
 void PartitionedConvolver::process (const float* const* input, float* const* output, int numSamples) noexcept
 {
-    if (catchUpPending)
+    if (lastTickUnheard)
     {
         catchUp();
-        catchUpPending = false;
+        lastTickUnheard = false;
     }
 
     run (input, output, numSamples);
@@ -189,7 +199,6 @@ void PartitionedConvolver::process (const float* const* input, float* const* out
 
 void PartitionedConvolver::advanceUnheard (const float* const* input, int numSamples) noexcept
 {
-    catchUpPending = true;
     run (input, nullptr, numSamples);
 }
 
@@ -209,9 +218,13 @@ void PartitionedConvolver::run (const float* const* input, float* const* output,
         const auto count = juce::jmin (numSamples - done, tickSize - tickFill);
         writeInput (input, done, count);
 
-        if (output != nullptr)
-            for (int channel = 0; channel < outputChannels; ++channel)
+        for (int channel = 0; channel < outputChannels; ++channel)
+        {
+            if (output != nullptr)
                 renderOutput (channel, output[channel] + done, count);
+            else
+                takeFromOutputRing (channel, nullptr, count);
+        }
 
         samplesDone += count;
         tickFill += count;

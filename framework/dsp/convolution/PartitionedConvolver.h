@@ -41,9 +41,11 @@ public:
     void process (const float* const* input, float* const* output, int numSamples) noexcept;
 
     /** Takes the input in as process does and gives no output: for a convolver nobody hears for
-        now, whose output must be right again the moment it is heard. Only the input's transforms
-        run; the next process first forms the few block results that reach its samples, the same
-        as if they had been heard throughout. */
+        now, whose output must be right again the moment it is heard. The direct head does not run,
+        and the level of one tick a block only transforms the input: when heard again, the
+        convolver first forms that level's result of the last tick, the same sums as if heard
+        throughout. The longer levels run as when heard, so that coming back costs no more than a
+        tick's products of the first level. */
     void advanceUnheard (const float* const* input, int numSamples) noexcept;
 
     bool hasResponse() const noexcept { return responseChannels > 0; }
@@ -57,10 +59,15 @@ private:
 
     /** process, or advanceUnheard with no output. */
     void run (const float* const* input, float* const* output, int numSamples) noexcept;
-    void runTick (bool withOutput) noexcept;
-    /** Refills the output rings after ticks without output, as ticks with output would have. */
+    void runTick (bool heard) noexcept;
+    /** The level of one tick a block, which skips its products while unheard. */
+    static bool isFirstLevel (const ConvolutionLevel& level) noexcept;
+    /** After an unheard tick: the first level's result that the tick left out. */
     void catchUp() noexcept;
     void writeInput (const float* const* input, int offset, int count) noexcept;
+    /** Moves what the levels computed ahead for the next samples out of the ring, into
+        destination unless it is null. */
+    void takeFromOutputRing (int channel, float* destination, int count) noexcept;
     void renderOutput (int channel, float* destination, int count) noexcept;
     void addBlockResult (const ConvolutionLevel& level, const ConvolutionLevel::TickResult& result) noexcept;
     /** Adds the samples from the current one on; those before it are played. */
@@ -85,7 +92,7 @@ private:
 
     std::int64_t samplesDone = 0;
     int tickFill = 0;
-    bool catchUpPending = false; // advanceUnheard ran since the last process
+    bool lastTickUnheard = false; // its first level's result is still to be formed
 };
 
 } // namespace amp_dsp
