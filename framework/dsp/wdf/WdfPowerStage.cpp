@@ -11,8 +11,8 @@ WdfPowerStage::WdfPowerStage() noexcept
 void WdfPowerStage::updateGridSolution() noexcept
 {
     const auto& sourceBranch = diodePair.port().first();
-    grid.sourceShare = sourceBranch.portConductance() / diodePair.port().portConductance();
-    grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
+    saturation.grid.sourceShare = sourceBranch.portConductance() / diodePair.port().portConductance();
+    saturation.grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
     updateSaturationConstants();
 }
 
@@ -23,21 +23,17 @@ void WdfPowerStage::updateSaturationConstants() noexcept
     k.headroom = params.headroom;
     k.feedback = params.feedbackAmount;
     k.driveScale = (1.0 + 0.65 * params.feedbackAmount) * params.drive;
-    k.presence = presence;
     k.expansion = params.expansion * 0.15;
     k.onePlusExpansion = 1.0 + k.expansion;
-    k.grid = grid;
-    k.couplingKeep = 1.0 - grid.couplingReturn;
-    k.attack = attack;
-    k.attackKeep = 1.0 - attack;
-    k.release = release;
-    k.releaseKeep = 1.0 - release;
+    k.couplingKeep = 1.0 - k.grid.couplingReturn;
+    k.attackKeep = 1.0 - k.attack;
+    k.releaseKeep = 1.0 - k.release;
 }
 
 void WdfPowerStage::setParams (const Params& newParams, double presenceAmount) noexcept
 {
     params = newParams;
-    presence = presenceAmount;
+    saturation.presence = presenceAmount;
     updateCoefficients();
 }
 
@@ -47,8 +43,8 @@ void WdfPowerStage::updateCoefficients() noexcept
     outputHighPass.setCutoff (params.highPassHz, 100000.0);
     feedbackHighPass.setCutoff (params.feedbackHighPassHz, 100000.0);
     dcHighPass.setCutoff (12.0, 100000.0);
-    attack = std::exp (-1.0 / std::max (params.sagAttackMs * 0.001 * sampleRate, 1.0));
-    release = std::exp (-1.0 / std::max (params.sagReleaseMs * 0.001 * sampleRate, 1.0));
+    saturation.attack = std::exp (-1.0 / std::max (params.sagAttackMs * 0.001 * sampleRate, 1.0));
+    saturation.release = std::exp (-1.0 / std::max (params.sagReleaseMs * 0.001 * sampleRate, 1.0));
     updateSaturationConstants();
 }
 

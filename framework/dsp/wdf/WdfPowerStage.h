@@ -110,8 +110,8 @@ public:
         below 20 log10 (0.55). Computed on reading, not per sample. */
     float getSagDb() const noexcept { return static_cast<float> (20.0 * std::log10 (supplyFactor)); }
 
-    double getAttackCoefficient() const noexcept { return attack; }
-    double getReleaseCoefficient() const noexcept { return release; }
+    double getAttackCoefficient() const noexcept { return saturation.attack; }
+    double getReleaseCoefficient() const noexcept { return saturation.release; }
     double getSupplyFactor() const noexcept { return supplyFactor; }
     /** The voltage the latest sample put on the grid network's source, after clamp and expansion. */
     double getGridDriveVolts() const noexcept { return input().getVoltage(); }
@@ -156,8 +156,8 @@ private:
 
     void updateGridSolution() noexcept;
 
-    /** What each sample's saturation reads and no sample changes, with its sums of constants
-        done once. */
+    /** What each sample's saturation reads and no sample changes: the grid solution and the sag
+        envelope's coefficients, the parameters it uses and its sums of constants, done once. */
     struct SaturationConstants
     {
         double sagDepth = 0.0;
@@ -271,7 +271,6 @@ private:
         return drive * (supply + k.onePlusExpansion * magnitude) / (supply * (supply + magnitude));
     }
 
-
     using Input = kit::ResistiveVoltageSource<double>;
     using Capacitor = kit::Capacitor<double>;
     using Resistor = kit::Resistor<double>;
@@ -284,7 +283,6 @@ private:
     const Capacitor& couplingCapacitor() const noexcept { return diodePair.port().first().second(); }
     Params params;
     double sampleRate = 48000.0;
-    double presence = 0.0;
     kit::DiodePair<double, GridNode> diodePair { GridNode { InputBranch { Input { 12000.0 }, Capacitor { 47.0e-9 } },
                                                             Resistor { 100000.0 } },
                                                  2.5e-8,
@@ -293,9 +291,6 @@ private:
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
     WdfRcHighPass feedbackHighPass { 22.0e-9, 1.0e6 };
     WdfRcHighPass dcHighPass { 22.0e-9, 1.0e6 };
-    GridSolution grid;
-    double attack = 0.0;
-    double release = 0.0;
     SaturationConstants saturation;
     double sagEnvelope = 0.0;
     double previousOutput = 0.0;

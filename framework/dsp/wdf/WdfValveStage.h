@@ -141,7 +141,6 @@ public:
     };
 
 private:
-
     void updateGridSolution() noexcept;
     GridMemories currentMemories() const noexcept { return { couplingCapacitor().getMemory(), gridCapacitor().getMemory() }; }
 
