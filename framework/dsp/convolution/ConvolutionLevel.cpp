@@ -89,19 +89,12 @@ int ConvolutionLevel::historyLength (const PartitionLevel& shape) noexcept
     return 2 * shape.size + (shape.ticksPerBlock (PartitionLayout::tickSize) - 1) * PartitionLayout::tickSize;
 }
 
-ConvolutionLevel::BlockPosition ConvolutionLevel::positionOf (std::int64_t tickIndex, std::int64_t now) const noexcept
-{
-    const auto ticks = shape.ticksPerBlock (PartitionLayout::tickSize);
-    const auto slice = (int) (((tickIndex - shape.phaseTicks) % ticks + ticks) % ticks);
-    return { slice, now - (std::int64_t) slice * PartitionLayout::tickSize };
-}
-
 ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, std::int64_t now, const float* const* history,
                                                         bool withOutput) noexcept
 {
     const auto ticks = shape.ticksPerBlock (PartitionLayout::tickSize);
-    const auto position = positionOf (tickIndex, now);
-    const auto slice = position.slice;
+    const auto slice = (int) (((tickIndex - shape.phaseTicks) % ticks + ticks) % ticks);
+    const auto blockEnd = now - (std::int64_t) slice * PartitionLayout::tickSize;
     const auto spread = ticks >= inputChannels + outputChannels;
 
     if (slice == 0)
@@ -117,18 +110,18 @@ ConvolutionLevel::TickResult ConvolutionLevel::runTick (std::int64_t tickIndex, 
     if (! withOutput)
         return {};
 
-    return productsAndResults (slice, position.blockStart);
+    return productsAndResults (slice, blockEnd);
 }
 
-ConvolutionLevel::TickResult ConvolutionLevel::catchUp (std::int64_t lastTickIndex, std::int64_t lastTickTime) noexcept
+ConvolutionLevel::TickResult ConvolutionLevel::catchUp (std::int64_t lastTickTime) noexcept
 {
-    // The tick cleared the sums and took its input in; the products are all that is left.
+    // A block of one tick is all slice 0, ending at the tick: the tick cleared the sums and took
+    // its input in, and the products are all that is left.
     jassert (shape.ticksPerBlock (PartitionLayout::tickSize) == 1);
-    const auto position = positionOf (lastTickIndex, lastTickTime);
-    return productsAndResults (position.slice, position.blockStart);
+    return productsAndResults (0, lastTickTime);
 }
 
-ConvolutionLevel::TickResult ConvolutionLevel::productsAndResults (int slice, std::int64_t blockStart) noexcept
+ConvolutionLevel::TickResult ConvolutionLevel::productsAndResults (int slice, std::int64_t blockEnd) noexcept
 {
     // With ticks enough, each transform has a tick of its own: the inputs' on the first ticks,
     // the outputs' on the last, the products in between (the newest spectrum's last of all).
@@ -145,7 +138,7 @@ ConvolutionLevel::TickResult ConvolutionLevel::productsAndResults (int slice, st
             accumulate (0, 1);
     }
 
-    TickResult result { 0, 0, blockStart - shape.size + shape.firstTap };
+    TickResult result { 0, 0, blockEnd - shape.size + shape.firstTap };
 
     if (spread && slice >= productTicks)
         result = { slice - productTicks, slice - productTicks + 1, result.firstOutputSample };

@@ -51,7 +51,7 @@ public:
 
     /** For a level of one tick a block, after a tick without output: the block result that tick
         left out, the same sums in the same order as the tick would have formed. */
-    TickResult catchUp (std::int64_t lastTickIndex, std::int64_t lastTickTime) noexcept;
+    TickResult catchUp (std::int64_t lastTickTime) noexcept;
 
     /** The level's last finished block for one output channel: `size` samples. */
     const float* getBlockOutput (int outputChannel) const noexcept;
@@ -59,22 +59,14 @@ public:
     const PartitionLevel& getShape() const noexcept { return shape; }
 
 private:
-    /** Where a tick falls in the level's blocks: its slice, and the sample at which its block's
-        input ends. */
-    struct BlockPosition
-    {
-        int slice = 0;
-        std::int64_t blockStart = 0;
-    };
-
     int spectrumStride() const noexcept { return 2 * bins; }
     float* inputSpectrum (int channel, int age) noexcept;
     const float* responseSpectrum (int channel, int partition) const noexcept;
-    BlockPosition positionOf (std::int64_t tickIndex, std::int64_t now) const noexcept;
 
     void takeInputBlock (int channel, const float* window) noexcept;
-    /** A slice's share of the products and the block results it finishes. */
-    TickResult productsAndResults (int slice, std::int64_t blockStart) noexcept;
+    /** A slice's share of the products and the block results it finishes, for the block whose
+        input ends at blockEnd. */
+    TickResult productsAndResults (int slice, std::int64_t blockEnd) noexcept;
     void accumulate (int firstPartition, int endPartition) noexcept;
     void finishBlock (int channel) noexcept;
 

@@ -183,7 +183,7 @@ void PartitionedConvolver::catchUp() noexcept
 
     for (auto& level : levels)
         if (isFirstLevel (level))
-            addBlockResult (level, level.catchUp (lastTickTime / tickSize, lastTickTime));
+            addBlockResult (level, level.catchUp (lastTickTime));
 }
 
 void PartitionedConvolver::process (const float* const* input, float* const* output, int numSamples) noexcept
