@@ -611,6 +611,12 @@ bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool mono
         // A slot with fewer channels than the output gives its first to every output.
         const auto* wetA = slots[0].wetBuffer.getArrayOfReadPointers();
         const auto* wetB = slots[1].wetBuffer.getArrayOfReadPointers();
+        // Finite exactly when within the largest float; unlike isfinite, this vectorises.
+        const auto mix = [] (float a, float bWet, float d, float b, float p, float m)
+        {
+            const auto y = (p * b * bWet + (1.0f - b) * a) * m + (1.0f - m) * d;
+            return std::abs (y) <= std::numeric_limits<float>::max() ? y : 0.0f;
+        };
 
         if (! (blendSmoother.isSmoothing() || polaritySmoother.isSmoothing() || wetMixSmoother.isSmoothing()))
         {
@@ -627,11 +633,7 @@ bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool mono
                 auto* out = chunk.getChannelPointer ((size_t) j);
 
                 for (size_t i = 0; i < numSamples; ++i)
-                {
-                    const auto y = (p * b * bWet[i] + (1.0f - b) * a[i]) * m + (1.0f - m) * d[i];
-                    // Finite exactly when within the largest float; unlike isfinite, this vectorises.
-                    out[i] = std::abs (y) <= std::numeric_limits<float>::max() ? y : 0.0f;
-                }
+                    out[i] = mix (a[i], bWet[i], d[i], b, p, m);
             }
         }
         else
@@ -643,13 +645,8 @@ bool DualIRLoader::processChunks (juce::dsp::AudioBlock<float>& block, bool mono
                 const auto m = wetMixSmoother.getNextValue();
 
                 for (int j = 0; j < written; ++j)
-                {
-                    const auto a = wetA[juce::jmin (j, channelsA - 1)][i];
-                    const auto bWet = wetB[juce::jmin (j, channelsB - 1)][i];
-                    const auto d = dry.getSample (juce::jmin (j, inputChannels - 1), (int) i);
-                    const auto y = (p * b * bWet + (1.0f - b) * a) * m + (1.0f - m) * d;
-                    chunk.setSample (j, (int) i, std::isfinite (y) ? y : 0.0f);
-                }
+                    chunk.setSample (j, (int) i, mix (wetA[juce::jmin (j, channelsA - 1)][i], wetB[juce::jmin (j, channelsB - 1)][i],
+                                                      dry.getSample (juce::jmin (j, inputChannels - 1), (int) i), b, p, m));
             }
         }
 
@@ -708,7 +705,7 @@ int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<floa
         {
             incoming.advanceUnheard (input, numSamples);
             wetChannels = juce::jmax (wetChannels, incoming.getNumOutputChannels());
-            slot.fadePosition = juce::jmin (juce::jmax (1, slot.crossfadeLength), slot.fadePosition + numSamples);
+            slot.fadePosition = juce::jmin (fadeLength (slot), slot.fadePosition + numSamples);
             endFadeIfDone (slot);
         }
 
@@ -732,18 +729,18 @@ int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<floa
     if (incoming.getNumOutputChannels() < wetChannels)
         juce::FloatVectorOperations::copy (fade[1], fade[0], numSamples);
 
-    const auto fadeLength = juce::jmax (1, slot.crossfadeLength);
+    const auto length = fadeLength (slot);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto t = juce::jlimit (0.0f, 1.0f, (float) slot.fadePosition / (float) fadeLength) * juce::MathConstants<float>::halfPi;
+        const auto t = juce::jlimit (0.0f, 1.0f, (float) slot.fadePosition / (float) length) * juce::MathConstants<float>::halfPi;
         const auto fadeIn = std::sin (t);
         const auto fadeOut = std::cos (t);
 
         for (int channel = 0; channel < wetChannels; ++channel)
             wet[channel][i] = fadeIn * fade[channel][i] + fadeOut * wet[channel][i];
 
-        if (slot.fadePosition < fadeLength)
+        if (slot.fadePosition < length)
             ++slot.fadePosition;
     }
 
@@ -751,9 +748,14 @@ int DualIRLoader::processSlot (SlotState& slot, const juce::dsp::AudioBlock<floa
     return wetChannels;
 }
 
+int DualIRLoader::fadeLength (const SlotState& slot) noexcept
+{
+    return juce::jmax (1, slot.crossfadeLength);
+}
+
 void DualIRLoader::endFadeIfDone (SlotState& slot) noexcept
 {
-    if (slot.fadePosition >= juce::jmax (1, slot.crossfadeLength))
+    if (slot.fadePosition >= fadeLength (slot))
     {
         slot.activeIndex = 1 - slot.activeIndex;
         slot.swapState.store (Steady, std::memory_order_release);

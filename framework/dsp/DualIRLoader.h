@@ -194,6 +194,7 @@ private:
         result (a mono response on a mono input gives one). A slot not heard over the chunk gives
         silence, its convolvers kept in step at little cost. */
     int processSlot (SlotState& slot, const juce::dsp::AudioBlock<float>& dry, bool heard) noexcept;
+    static int fadeLength (const SlotState& slot) noexcept;
     static void endFadeIfDone (SlotState& slot) noexcept;
 
     SlotState slots[2];

@@ -124,6 +124,17 @@ juce::AudioBuffer<float> silence (int channels, int length)
     return buffer;
 }
 
+/** Slot A on test stock 0 and slot B on test stock 1 at the blend, prepared at the rate; true once
+    both are loaded. */
+bool loadStocksZeroAndOne (DualIRLoader& loader, float blend, double rate = 48000.0)
+{
+    loader.setStock (DualIRLoader::A, 0);
+    loader.setStock (DualIRLoader::B, 1);
+    loader.setBlend (blend);
+    prepare (loader, rate);
+    return loader.waitUntilLoaded (loadTimeoutMs);
+}
+
 /** Lets the audio side take whatever the worker has installed and finish any crossfade. */
 void settle (DualIRLoader& loader, int channels = 2)
 {
@@ -344,12 +355,8 @@ TEST (DualIRLoader, BlendsTheSlotsAndInvertsSlotB)
     {
         SCOPED_TRACE (testing::Message() << "blend " << c.blend << (c.invert ? ", inverted" : ""));
         DualIRLoader loader (testStockImpulse);
-        loader.setStock (DualIRLoader::A, 0);
-        loader.setStock (DualIRLoader::B, 1);
-        loader.setBlend (c.blend);
         loader.setPhaseInvert (c.invert);
-        prepare (loader, 48000.0);
-        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        ASSERT_TRUE (loadStocksZeroAndOne (loader, c.blend));
 
         const auto response = render (loader, impulse (2, 4096));
         for (int channel = 0; channel < 2; ++channel)
@@ -369,12 +376,8 @@ TEST (DualIRLoader, ASlotHeardAgainPlaysTheTailOfWhatCameInWhileItWasNot)
     {
         SCOPED_TRACE (c.name);
         DualIRLoader loader (testStockImpulse);
-        loader.setStock (DualIRLoader::A, 0);
-        loader.setStock (DualIRLoader::B, 1);
-        loader.setBlend (c.blendBefore);
         loader.setBypass (c.bypassBefore);
-        prepare (loader, 48000.0);
-        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        ASSERT_TRUE (loadStocksZeroAndOne (loader, c.blendBefore));
         settle (loader);
         if (c.stockBWhileUnheard >= 0)
         {
@@ -410,11 +413,7 @@ TEST (DualIRLoader, InputThatIsNoNumberGivesSilenceInsteadWhetherTheWeightsRestO
     {
         SCOPED_TRACE (moving ? "weights moving" : "weights at rest");
         DualIRLoader loader (testStockImpulse);
-        loader.setStock (DualIRLoader::A, 0);
-        loader.setStock (DualIRLoader::B, 1);
-        loader.setBlend (0.5f);
-        prepare (loader, 48000.0);
-        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        ASSERT_TRUE (loadStocksZeroAndOne (loader, 0.5f));
         settle (loader);
         if (moving)
             loader.setBlend (0.8f);
@@ -536,11 +535,7 @@ TEST (DualIRLoader, FirstResponseSwitchesAtOnceAndTheNextCrossfadesEqualPowerOve
 TEST (DualIRLoader, RateChangeReloadsBothSlotsAtTheNewRateWithoutACrossfade)
 {
     DualIRLoader loader (testStockImpulse);
-    loader.setStock (DualIRLoader::A, 0);
-    loader.setStock (DualIRLoader::B, 1);
-    loader.setBlend (0.5f);
-    prepare (loader, 48000.0);
-    ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+    ASSERT_TRUE (loadStocksZeroAndOne (loader, 0.5f));
     render (loader, noise (2, 5000, 12));
 
     prepare (loader, 44100.0);
@@ -549,11 +544,7 @@ TEST (DualIRLoader, RateChangeReloadsBothSlotsAtTheNewRateWithoutACrossfade)
 
     // A loader that starts at 44.1 kHz takes its responses at once: the reference.
     DualIRLoader fresh (testStockImpulse);
-    fresh.setStock (DualIRLoader::A, 0);
-    fresh.setStock (DualIRLoader::B, 1);
-    fresh.setBlend (0.5f);
-    prepare (fresh, 44100.0);
-    ASSERT_TRUE (fresh.waitUntilLoaded (loadTimeoutMs));
+    ASSERT_TRUE (loadStocksZeroAndOne (fresh, 0.5f, 44100.0));
     const auto reference = render (fresh, impulse (2, 4096));
 
     auto worst = 0.0f, beyond = 0.0f;
