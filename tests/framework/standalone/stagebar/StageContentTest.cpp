@@ -102,10 +102,10 @@ protected:
 
 TEST_F (StageContentTest, TheBarSitsBetweenTheMutedInputNoticeAndTheUnchangedEditor)
 {
-    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 44 + 560));
+    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 60 + 560));
     EXPECT_EQ (child<amp_ui::MutedInputNotice>().getBounds(), juce::Rectangle<int> (0, 0, 940, 30));
-    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 30, 940, 44));
-    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 74, 940, 560));
+    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 30, 940, 60));
+    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 90, 940, 560));
 
     test_support::EditorProbe (child<amp_ui::MutedInputNotice>()).button ("Settings...")->triggerClick();
     test_support::dispatchPendingMessages();
@@ -113,9 +113,9 @@ TEST_F (StageContentTest, TheBarSitsBetweenTheMutedInputNoticeAndTheUnchangedEdi
 
     muteInput = false;
     test_support::dispatchPendingMessages();
-    EXPECT_EQ (content->getHeight(), 44 + 560);
+    EXPECT_EQ (content->getHeight(), 60 + 560);
     EXPECT_EQ (bar().getY(), 0);
-    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 44, 940, 560));
+    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 60, 940, 560));
 }
 
 TEST_F (StageContentTest, CtrlZUndoesAControlGestureAndCtrlShiftZRedoesIt)
