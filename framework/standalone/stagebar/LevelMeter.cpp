@@ -80,9 +80,20 @@ void LevelMeter::paint (juce::Graphics& g)
     {
         g.setColour (StagePalette::caption);
         g.setFont (AmpFonts::make (10.0f, juce::Font::bold));
+        // -6 and 0 stand close together, so their figures lean away from each other.
         for (auto decibels : markedDecibels)
-            g.drawText (juce::String ((int) decibels), juce::Rectangle<float> (xOf (decibels) - 15.0f, (float) barHeight, 30.0f, (float) scaleHeight),
-                        juce::Justification::centred, false);
+        {
+            const auto x = xOf (decibels);
+            const auto figure = juce::Rectangle<float> (x - 15.0f, (float) barHeight, 30.0f, (float) scaleHeight);
+            const auto text = juce::String ((int) decibels);
+
+            if (decibels >= 0.0f)
+                g.drawText (text, figure.withX (x - 2.0f), juce::Justification::centredLeft, false);
+            else if (decibels >= -6.0f)
+                g.drawText (text, figure.withRight (x + 2.0f), juce::Justification::centredRight, false);
+            else
+                g.drawText (text, figure, juce::Justification::centred, false);
+        }
     }
 
     if (ballistics.getPeakHoldDb() > MeterBallistics::floorDb)
