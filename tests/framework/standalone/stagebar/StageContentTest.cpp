@@ -202,6 +202,21 @@ TEST_F (StageContentTest, MidiLearnBindsTheControlMovedToTheControllerSent)
     EXPECT_DOUBLE_EQ (editor().knob.getValue(), 24.0) << "the editor's knob follows";
 }
 
+TEST_F (StageContentTest, MidiLearnWithNoMidiInputEnabledSaysSoInsteadOfWaiting)
+{
+    juce::AudioDeviceManager devices;
+    content.reset();
+    content = std::make_unique<StageContent> (StageContent::Services { processor, presets.makeLibrary(), tap, &settings, muteInput,
+                                                                       nullptr, &devices, nullptr });
+    click ("MIDI LEARN");
+    EXPECT_EQ (button ("MOVE A CONTROL"), nullptr) << "not learning";
+
+    auto& hint = child<juce::BubbleMessageComponent>();
+    EXPECT_TRUE (hint.isVisible());
+    EXPECT_EQ (juce::String (amp_ui::StageBar::noMidiInputHint), "No MIDI input is enabled: Options > Audio/MIDI Settings");
+    content.reset();
+}
+
 TEST_F (StageContentTest, TheMetersShowThePeaksTheTapSaw)
 {
     const std::vector<float> loud (256, 1.5f);
