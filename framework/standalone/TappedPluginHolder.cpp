@@ -59,7 +59,7 @@ void TappedPluginHolder::audioDeviceIOCallbackWithContext (const float* const* i
                                                            const juce::AudioIODeviceCallbackContext& context)
 {
     InputRouting::Channels chosen {};
-    const auto numChosen = routing.route (inputChannelData, numInputChannels, chosen);
+    auto numChosen = routing.route (inputChannelData, numInputChannels, chosen);
     const float* const* inputs = chosen.data();
 
     // JUCE's holder does the same with its feedback mute before handing the block to its player.
@@ -67,6 +67,7 @@ void TappedPluginHolder::audioDeviceIOCallbackWithContext (const float* const* i
     {
         emptyBuffer.clear();
         inputs = emptyBuffer.getArrayOfReadPointers();
+        numChosen = juce::jmin (numChosen, emptyBuffer.getNumChannels());
     }
 
     tap.captureInput (inputs, numChosen, numSamples);
