@@ -263,9 +263,17 @@ class Session:
             time.sleep(0.1)
         raise Failure("the window title reads the JACK status line (last seen: %r)" % title)
 
-    def main_window(self):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
-                              env=self.environment(), capture_output=True, text=True).stdout.split()[0]
+    def main_window(self, timeout=5.0):
+        # A busy X server can briefly answer a search with nothing.
+        deadline = time.monotonic() + timeout
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
+                                   env=self.environment(), capture_output=True, text=True).stdout.split()
+            if found:
+                return found[0]
+            if time.monotonic() > deadline:
+                raise Failure("the application's window is shown")
+            time.sleep(0.1)
 
     def window_size(self):
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.main_window()],
