@@ -1,4 +1,4 @@
-#include "framework/processor/XmlTextGuard.h"
+#include "framework/untrusted/XmlTextGuard.h"
 
 #include "framework/processor/EmbeddedImpulse.h"
 
@@ -11,7 +11,7 @@ namespace
 
 bool safe (const std::string& text)
 {
-    return amp_ui::XmlTextGuard::isSafeToParse (text.data(), (int) text.size());
+    return amp_ui::XmlTextGuard::check (text.data(), (int) text.size()) == amp_ui::XmlTextGuard::Verdict::safe;
 }
 
 TEST (XmlTextGuard, AcceptsWhatAStateWriterProduces)
@@ -68,7 +68,7 @@ TEST (XmlTextGuard, RefusesWhatTheParserCannotSurvive)
     for (const auto& [name, text] : cases)
         EXPECT_FALSE (safe (text)) << name;
 
-    EXPECT_FALSE (amp_ui::XmlTextGuard::isSafeToParse (nullptr, 4));
+    EXPECT_EQ (amp_ui::XmlTextGuard::check (nullptr, 4), amp_ui::XmlTextGuard::Verdict::malformed);
     EXPECT_FALSE (safe (""));
 }
 
