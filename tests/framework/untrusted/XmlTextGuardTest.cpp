@@ -72,4 +72,52 @@ TEST (XmlTextGuard, RefusesWhatTheParserCannotSurvive)
     EXPECT_FALSE (safe (""));
 }
 
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::string nested (int levels) { return repeated ("<A>", levels) + repeated ("</A>", levels); }
+
+std::string siblings (int elements) { return "<A>" + repeated ("<B/>", elements - 1) + "</A>"; }
+
+std::string attributes (int count)
+{
+    std::string text = "<A";
+    for (int i = 0; i < count; ++i)
+        text += " n" + std::to_string (i) + "='1'";
+    return text + "/>";
+}
+
+TEST (XmlTextGuard, TakesTextUpToEachLimitAndRefusesItPastTheLimitWithTheReason)
+{
+    using Verdict = amp_ui::XmlTextGuard::Verdict;
+    using Guard = amp_ui::XmlTextGuard;
+
+    const struct
+    {
+        const char* name;
+        std::string atLimit, pastLimit;
+        Verdict verdict;
+        const char* reason;
+    } cases[] {
+        { "depth", nested (Guard::maximumDepth), nested (Guard::maximumDepth + 1), Verdict::tooDeep, "nests deeper than 32 levels" },
+        { "depth of an empty element", nested (Guard::maximumDepth - 1), repeated ("<A>", Guard::maximumDepth) + "<A/>" + repeated ("</A>", Guard::maximumDepth),
+          Verdict::tooDeep, "nests deeper than 32 levels" },
+        { "elements", siblings (Guard::maximumElements), siblings (Guard::maximumElements + 1), Verdict::tooManyElements, "has more than 500 elements" },
+        { "attributes", attributes (Guard::maximumAttributes), attributes (Guard::maximumAttributes + 1), Verdict::tooManyAttributes,
+          "has more than 1000 attributes" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (safe (c.atLimit)) << c.name;
+        EXPECT_EQ (Guard::check (c.pastLimit.data(), (int) c.pastLimit.size()), c.verdict) << c.name;
+        EXPECT_EQ (Guard::describe (c.verdict), c.reason) << c.name;
+    }
+}
+
 } // namespace
