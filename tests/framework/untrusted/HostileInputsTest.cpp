@@ -21,15 +21,6 @@ using test_support::TestAmpProcessor;
 const juce::Identifier stateType { "QUELLORN_STATE" };
 constexpr int loadTimeoutMs = 10000;
 
-std::string repeated (const std::string& piece, int times)
-{
-    std::string text;
-    text.reserve (piece.size() * (size_t) times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 /** A state whose embedded impulse-response element holds the hostile part. */
 std::string stateAround (const std::string& audioAttributes, const std::string& audioContent)
 {
@@ -40,7 +31,7 @@ std::string stateAround (const std::string& audioAttributes, const std::string& 
 /** Levels counted from the root: the root and the audio element are the first two. */
 std::string nestedLevels (int levels)
 {
-    return stateAround ("", repeated ("<a>", levels - 2) + repeated ("</a>", levels - 2));
+    return stateAround ("", juce::String::repeatedString ("<a>", levels - 2).toStdString() + juce::String::repeatedString ("</a>", levels - 2).toStdString());
 }
 
 std::string manyAttributes (int count)
@@ -51,7 +42,7 @@ std::string manyAttributes (int count)
     return stateAround (attributes, {});
 }
 
-std::string manySiblings (int count) { return stateAround ("", repeated ("<a/>", count)); }
+std::string manySiblings (int count) { return stateAround ("", juce::String::repeatedString ("<a/>", count).toStdString()); }
 
 juce::MemoryBlock binaryStateOf (const std::string& text)
 {

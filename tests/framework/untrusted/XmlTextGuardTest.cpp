@@ -72,17 +72,12 @@ TEST (XmlTextGuard, RefusesWhatTheParserCannotSurvive)
     EXPECT_FALSE (safe (""));
 }
 
-std::string repeated (const std::string& piece, int times)
+std::string nested (int levels, const std::string& innermost = {})
 {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
+    return juce::String::repeatedString ("<A>", levels).toStdString() + innermost + juce::String::repeatedString ("</A>", levels).toStdString();
 }
 
-std::string nested (int levels) { return repeated ("<A>", levels) + repeated ("</A>", levels); }
-
-std::string siblings (int elements) { return "<A>" + repeated ("<B/>", elements - 1) + "</A>"; }
+std::string siblings (int elements) { return "<A>" + juce::String::repeatedString ("<B/>", elements - 1).toStdString() + "</A>"; }
 
 std::string attributes (int count)
 {
@@ -105,7 +100,7 @@ TEST (XmlTextGuard, TakesTextUpToEachLimitAndRefusesItPastTheLimitWithTheReason)
         const char* reason;
     } cases[] {
         { "depth", nested (Guard::maximumDepth), nested (Guard::maximumDepth + 1), Verdict::tooDeep, "nests deeper than 32 levels" },
-        { "depth of an empty element", nested (Guard::maximumDepth - 1), repeated ("<A>", Guard::maximumDepth) + "<A/>" + repeated ("</A>", Guard::maximumDepth),
+        { "depth of an empty element", nested (Guard::maximumDepth - 1, "<A/>"), nested (Guard::maximumDepth, "<A/>"),
           Verdict::tooDeep, "nests deeper than 32 levels" },
         { "elements", siblings (Guard::maximumElements), siblings (Guard::maximumElements + 1), Verdict::tooManyElements, "has more than 500 elements" },
         { "attributes", attributes (Guard::maximumAttributes), attributes (Guard::maximumAttributes + 1), Verdict::tooManyAttributes,
