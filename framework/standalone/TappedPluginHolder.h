@@ -17,8 +17,9 @@ struct TapReference
 
 /** JUCE's plug-in holder with the stage bar's tap on its device callback: the input the
     processor receives (after JUCE's feedback mute) goes to the tap before the processor player
-    runs, and the player's output passes through the tap after it. Everything else, the device,
-    the settings and the plug-in state, is JUCE's holder as it is. */
+    runs, and the player's output passes through the tap after it. A state file the user loads
+    is read as every file from outside is (UntrustedFile). Everything else, the device, the
+    settings and the plug-in state, is JUCE's holder as it is. */
 class TappedPluginHolder : private TapReference,
                            public juce::StandalonePluginHolder
 {
@@ -29,6 +30,10 @@ public:
 
     /** Stops the device first, so no callback reaches a holder that is half destroyed. */
     ~TappedPluginHolder() override;
+
+    /** JUCE's "Load a saved state" dialog, reading the chosen file within a state's size and
+        only if it is a regular file; otherwise JUCE's own error message. */
+    void askUserToLoadStateFile();
 
 private:
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
