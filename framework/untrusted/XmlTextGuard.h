@@ -19,8 +19,8 @@ namespace amp_ui
     every distinct attribute name goes into JUCE's global pool of identifiers, a sorted array
     that grows by insertion: work that grows with the square of their number. So text that
     nests deeper, or holds more elements or attributes, than a state or a settings file ever
-    does is refused too; a state nests three levels and holds a few dozen elements. The check
-    itself takes one pass over the text.
+    does is refused too; a state nests three levels and holds a few dozen elements. The check's
+    own work is linear in the length of the text.
 */
 struct XmlTextGuard
 {
