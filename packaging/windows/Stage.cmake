@@ -1,0 +1,31 @@
+# Lays out what the setup program installs and the portable zip holds, in one folder (STAGE):
+#   Ostravel.exe, ostravel-cli.exe, LICENSE.txt, README.txt,
+#   VST3/Ostravel.vst3, VST3 Presets/Ostravel/Ostravel/*.vstpreset and, when built, CLAP/Ostravel.clap.
+# The uninstaller must remove exactly the preset files installed, so their names are written to
+# UNINSTALL_PRESETS as NSIS commands.
+# Run with cmake -P and -D for STAGE, APP, CLI, VST3_BUNDLE, PRESETS, CLAP (may be empty),
+# LICENCE, README and UNINSTALL_PRESETS.
+
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}/VST3")
+file(COPY "${APP}" "${CLI}" DESTINATION "${STAGE}")
+file(COPY "${VST3_BUNDLE}" DESTINATION "${STAGE}/VST3")
+file(COPY_FILE "${LICENCE}" "${STAGE}/LICENSE.txt")
+file(COPY_FILE "${README}" "${STAGE}/README.txt")
+if(CLAP)
+    file(COPY "${CLAP}" DESTINATION "${STAGE}/CLAP")
+endif()
+
+set(preset_folder "VST3 Presets/Ostravel/Ostravel")
+file(GLOB presets "${PRESETS}/*.vstpreset")
+if(NOT presets)
+    message(FATAL_ERROR "No .vstpreset files in ${PRESETS}")
+endif()
+file(COPY ${presets} DESTINATION "${STAGE}/${preset_folder}")
+
+set(commands "")
+foreach(preset IN LISTS presets)
+    get_filename_component(name "${preset}" NAME)
+    string(APPEND commands "Delete \"$APPDATA\\VST3 Presets\\Ostravel\\Ostravel\\${name}\"\n")
+endforeach()
+file(WRITE "${UNINSTALL_PRESETS}" "${commands}")
