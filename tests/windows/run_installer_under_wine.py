@@ -16,6 +16,7 @@ import re
 import subprocess
 import sys
 
+from check_windows_resources import ICON_SIZES, icon_sizes
 from wine_session import Failure, WineSession, check, windows_path
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostravel"
@@ -113,6 +114,7 @@ class Installation:
         check(not differing, "every installed file is the staged one (differing: %s)" % differing[:5])
         uninstaller = folder + r"\Uninstall.exe"
         check(os.path.isfile(self.prefix.path(uninstaller)), "the uninstaller is %s" % uninstaller)
+        check(ICON_SIZES <= icon_sizes(self.prefix.path(uninstaller)), "the uninstaller, the entry's icon, carries Ostravel's icon")
 
         values = self.registry()
         check(values is not None, "the uninstall entry is registered")
