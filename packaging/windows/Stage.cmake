@@ -2,8 +2,8 @@
 #   Ostravel.exe, ostravel-cli.exe, LICENSE.txt, README.txt,
 #   VST3/Ostravel.vst3, VST3 Presets/Ostravel/Ostravel/*.vstpreset and, when built, CLAP/Ostravel.clap.
 # The uninstaller must remove exactly the preset files installed, so their names are written to
-# UNINSTALL_PRESETS as NSIS commands. The programs and plug-ins go without their symbols and
-# debugging information (STRIP), which are half their size.
+# UNINSTALL_PRESETS as NSIS commands, in the folder the script names PRESET_DIR. The programs
+# and plug-ins go without their symbols and debugging information (STRIP), half their size.
 # Run with cmake -P and -D for STAGE, APP, CLI, VST3_BUNDLE, PRESETS, CLAP (may be empty),
 # LICENCE, README, UNINSTALL_PRESETS and STRIP.
 
@@ -33,6 +33,6 @@ file(COPY ${presets} DESTINATION "${STAGE}/${preset_folder}")
 set(commands "")
 foreach(preset IN LISTS presets)
     get_filename_component(name "${preset}" NAME)
-    string(APPEND commands "Delete \"$APPDATA\\VST3 Presets\\Ostravel\\Ostravel\\${name}\"\n")
+    string(APPEND commands "Delete \"\${PRESET_DIR}\\${name}\"\n")
 endforeach()
 file(WRITE "${UNINSTALL_PRESETS}" "${commands}")
