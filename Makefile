@@ -91,12 +91,12 @@ bench: build
 	$(BUILD_DIR)/bin/ostravel_bench
 
 # Fuzzes the state restore for a bounded time; inputs that crash it land in tests/fuzz/regressions,
-# which the test suite replays.
+# which the test suite replays. Inputs may be long: deeply nested text needs hundreds of kilobytes.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_FUZZ=ON -DOSTRAVEL_BENCHMARKS=OFF $(JUCE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target ostravel_state_fuzzer
 	@mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
+	$(FUZZ_DIR)/bin/ostravel_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 -timeout=10 \
 		-artifact_prefix=tests/fuzz/regressions/ $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
 install: build

@@ -1,5 +1,7 @@
 #include "framework/editor/ImpulseFolderMemory.h"
 
+#include "framework/untrusted/UntrustedFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace amp_ui
@@ -8,6 +10,9 @@ namespace amp_ui
 namespace
 {
     constexpr const char* lastFolderKey = "lastImpulseFolder";
+
+    /** The file holds one folder name; anything far larger is not ours. */
+    constexpr size_t maximumSettingsBytes = 1024 * 1024;
 
     juce::PropertiesFile::Options fileOptions()
     {
@@ -32,6 +37,9 @@ juce::File ImpulseFolderMemory::defaultSettingsFile (const juce::String& product
 
 juce::File ImpulseFolderMemory::lastFolder() const
 {
+    if (! UntrustedFile::isSafeXmlOrAbsent (settingsFile, maximumSettingsBytes))
+        return {};
+
     const auto path = juce::PropertiesFile (settingsFile, fileOptions()).getValue (lastFolderKey);
 
     if (! juce::File::isAbsolutePath (path))
@@ -43,6 +51,10 @@ juce::File ImpulseFolderMemory::lastFolder() const
 
 void ImpulseFolderMemory::remember (const juce::File& chosenFile) const
 {
+    // A file that is not safe to read is left as it is.
+    if (! UntrustedFile::isSafeXmlOrAbsent (settingsFile, maximumSettingsBytes))
+        return;
+
     juce::PropertiesFile settings (settingsFile, fileOptions());
     settings.setValue (lastFolderKey, chosenFile.getParentDirectory().getFullPathName());
     settings.saveIfNeeded();

@@ -6,6 +6,8 @@
 #include "tools/cli/StateFile.h"
 #include "framework/editor/IrStatusText.h"
 #include "framework/presets/PresetLibrary.h"
+#include "framework/untrusted/RegularFileStream.h"
+#include "framework/untrusted/UntrustedFile.h"
 #include "product/processor/VeskerAmpProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -65,14 +67,16 @@ namespace
 
     std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file, juce::String& error)
     {
-        if (! file.existsAsFile())
+        auto refusal = amp_ui::FileRefusal::none;
+        auto stream = amp_ui::RegularFileStream::open (file, refusal);
+        if (stream == nullptr)
         {
-            error = "cannot read '" + file.getFullPathName() + "': no such file";
+            error = "cannot read '" + file.getFullPathName() + "': " + amp_ui::describe (refusal);
             return {};
         }
 
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
         if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples < 1)
             error = "'" + file.getFullPathName() + "' is not a readable WAV file";
 
@@ -121,8 +125,8 @@ namespace
             if (impulse.file == juce::File())
                 continue;
 
-            if (! impulse.file.existsAsFile())
-                return juce::Result::fail ("impulse response cannot read '" + impulse.file.getFullPathName() + "': no such file");
+            if (const auto refusal = amp_ui::UntrustedFile::refusalFor (impulse.file); refusal != amp_ui::FileRefusal::none)
+                return juce::Result::fail ("impulse response cannot read '" + impulse.file.getFullPathName() + "': " + amp_ui::describe (refusal));
 
             processor.getIrLoader().loadFile (impulse.slot, impulse.file);
         }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 namespace
 {
@@ -187,6 +189,33 @@ TEST_F (CommandLineToolTest, RejectsStateFilesAndImpulsesThatAreNotWhatTheyClaim
         EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
         EXPECT_FALSE (output.exists());
         EXPECT_FALSE (folder.getChildFile ("s").exists()) << "no state saved";
+    }
+}
+
+TEST_F (CommandLineToolTest, NamesTheRealReasonAFileCannotBeRead)
+{
+    const auto aFolder = folder.getChildFile ("cabinets.wav");
+    ASSERT_TRUE (aFolder.createDirectory());
+    const auto hugeState = folder.getChildFile ("huge.state");
+    ASSERT_TRUE (hugeState.create());
+    std::filesystem::resize_file (hugeState.getFullPathName().toStdString(), 100 * 1024 * 1024);
+
+    struct MessageCase { juce::StringArray arguments; juce::String message; };
+    const MessageCase cases[] {
+        { { "render", in(), out(), "--ir-a", aFolder.getFullPathName() }, "cannot read '" + aFolder.getFullPathName() + "': is a folder" },
+        { { "render", aFolder.getFullPathName(), out() }, "cannot read '" + aFolder.getFullPathName() + "': is a folder" },
+        { { "render", in(), out(), "--state", aFolder.getFullPathName() }, "cannot read state file '" + aFolder.getFullPathName() + "': is a folder" },
+        { { "state", hugeState.getFullPathName() }, "'" + hugeState.getFullPathName() + "' is larger than a state can be (32 MB)" },
+        { { "render", in(), out(), "--state", hugeState.getFullPathName() }, "is larger than a state can be (32 MB)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runCli (c.arguments);
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_NE (result.err.find (c.message.toStdString()), std::string::npos) << result.err;
+        EXPECT_FALSE (output.exists());
     }
 }
 
