@@ -21,7 +21,6 @@ from wine_session import Failure, WineSession, check, windows_path
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostravel"
 DEFAULT_FOLDER = r"C:\Program Files\Ostravel"
-CHOSEN_FOLDER = r"C:\Audio Programs\Ostravel"
 USER_PRESET = "My Own Tone.xml"
 
 # Where each part of the staged tree goes (the tree's own folder names on the left), and the
@@ -144,7 +143,7 @@ class Installation:
     def check_uninstalled(self, made_folders, user_preset):
         leftovers = [installed for _, installed in self.staged_files() if os.path.exists(self.prefix.path(installed))]
         check(not leftovers, "no installed file is left (left: %s)" % leftovers[:5])
-        folders = [CHOSEN_FOLDER, DEFAULT_FOLDER, START_MENU_ENTRY, SHARED_DESTINATIONS["VST3"] + r"\Ostravel.vst3",
+        folders = [self.args.folder, DEFAULT_FOLDER, START_MENU_ENTRY, SHARED_DESTINATIONS["VST3"] + r"\Ostravel.vst3",
                    SHARED_DESTINATIONS["VST3 Presets"] + r"\Ostravel"] + made_folders
         left_folders = [f for f in folders if os.path.exists(self.prefix.path(f))]
         check(not left_folders, "the folders it made and the Start-menu entry are gone (left: %s)" % left_folders)
@@ -160,6 +159,7 @@ def main():
     parser.add_argument("--installer", required=True)
     parser.add_argument("--stage", required=True, help="the staged tree the setup program was made from")
     parser.add_argument("--version", required=True)
+    parser.add_argument("--folder", required=True, help="the folder the second install names with /D")
     args = parser.parse_args()
 
     if not os.path.isfile(args.installer):
@@ -176,11 +176,11 @@ def main():
                     installation.uninstall()
                 installation.install()
                 installation.check_installed(DEFAULT_FOLDER)
-                installation.install_into(CHOSEN_FOLDER)
+                installation.install_into(args.folder)
                 check(not os.path.exists(installation.prefix.path(DEFAULT_FOLDER)), "installing again removed the earlier installation")
-                installation.check_installed(CHOSEN_FOLDER)
+                installation.check_installed(args.folder)
             else:
-                installation.installed_folder = CHOSEN_FOLDER
+                installation.installed_folder = args.folder
                 presets = installation.prefix.user_presets()
                 os.makedirs(presets, exist_ok=True)
                 user_preset = os.path.join(presets, USER_PRESET)
