@@ -19,7 +19,7 @@ PREFIX      ?=
 PACKAGE_DIR := build/package
 
 .PHONY: all deps configure build test test-tsan demo app bench fuzz install uninstall package \
-        deps-windows windows test-windows
+        deps-windows windows windows-installer windows-zip test-windows
 
 all: build
 
@@ -47,7 +47,8 @@ deps-windows:
 
 windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=windows/MinGW-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DOSTRAVEL_LINUX_CLI=$(abspath $(CLI)) $(JUCE_FLAGS) $(ASIO_FLAGS)
+		-DOSTRAVEL_LINUX_CLI=$(abspath $(CLI)) -DOSTRAVEL_WINDOWS_PACKAGE_DIR=$(abspath $(WINDOWS_DIR)) \
+		$(JUCE_FLAGS) $(ASIO_FLAGS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	rm -rf $(WINDOWS_DIR)/Ostravel.vst3 "$(WINDOWS_DIR)/VST3 Presets"
 	cp -r $(WINDOWS_ARTEFACTS)/VST3/Ostravel.vst3 $(WINDOWS_ARTEFACTS)/Standalone/Ostravel.exe \
@@ -56,8 +57,17 @@ windows: deps-windows
 	cp $(WINDOWS_BUILD_DIR)/presets/vst3/*.vstpreset "$(WINDOWS_DIR)/VST3 Presets/Ostravel/Ostravel/"
 	@echo "Windows x64 artefacts in $(abspath $(WINDOWS_DIR)): Ostravel.vst3, Ostravel.exe, ostravel-cli.exe, VST3 Presets"
 
-# The Linux tool is built first: the Windows one must render as it does.
-test-windows: build windows
+# The setup program and the portable zip, beside the artefacts: $(WINDOWS_DIR)/Ostravel-<version>-win64-setup.exe
+# and $(WINDOWS_DIR)/Ostravel-<version>-win64.zip.
+windows-installer: windows
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target windows-installer
+
+windows-zip: windows
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target windows-zip
+
+# The Linux tool is built first: the Windows one must render as it does. The installer's tests
+# install the setup program into the test prefix.
+test-windows: build windows-installer
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The cabinet loader's tests under ThreadSanitizer, in their own build.

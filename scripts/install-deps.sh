@@ -20,6 +20,7 @@ if [ "${1:-}" = "windows" ]; then
     cmake ccache
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     googletest
+    nsis librsvg2-bin icoutils
     wine wine64 xvfb xdotool imagemagick pulseaudio
     python3 python3-numpy python3-scipy
   )
