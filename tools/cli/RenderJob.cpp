@@ -61,12 +61,17 @@ namespace
         return { { { amp_dsp::DualIRLoader::A, "IR A: ", options.impulseA }, { amp_dsp::DualIRLoader::B, "IR B: ", options.impulseB } } };
     }
 
+    juce::Result unknownPreset (const juce::String& name)
+    {
+        return juce::Result::fail ("unknown preset '" + name + "' ('ostravel-cli presets' lists them)");
+    }
+
     juce::Result applyPreset (VeskerAmpProcessor& processor, const juce::String& name)
     {
         const auto library = amp_ui::PresetLibrary::standardFor (processor);
         const auto index = library.indexOf (name);
         if (index < 0)
-            return juce::Result::fail ("unknown preset '" + name + "' ('ostravel-cli presets' lists them)");
+            return unknownPreset (name);
 
         return library.apply (library.getPresets()[(size_t) index], processor);
     }
@@ -221,15 +226,31 @@ namespace
     }
 }
 
+float RenderJob::Outcome::peakDecibels() const
+{
+    return juce::Decibels::gainToDecibels (peak, -200.0f);
+}
+
 juce::String RenderJob::Outcome::clippingWarning() const
 {
     if (clippedSamples == 0)
         return {};
 
     // The amplifier and cabinets can peak above full scale, which only a float file keeps.
-    const auto peakDb = juce::Decibels::gainToDecibels (peak, -200.0f);
+    const auto peakDb = peakDecibels();
     return juce::String (clippedSamples) + " samples clipped at full scale (peak " + (peakDb >= 0.0f ? "+" : "")
          + juce::String (peakDb, 1) + " dBFS); use --bits 32f or lower output_level";
+}
+
+juce::Result RenderJob::checkPresetNames (const juce::StringArray& names)
+{
+    VeskerAmpProcessor processor;
+    const auto library = amp_ui::PresetLibrary::standardFor (processor);
+    for (const auto& name : names)
+        if (library.indexOf (name) < 0)
+            return unknownPreset (name);
+
+    return juce::Result::ok();
 }
 
 RenderJob::Outcome RenderJob::run (const RenderOptions& options, Progress& progress)

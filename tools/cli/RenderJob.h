@@ -26,11 +26,16 @@ struct RenderJob
         float peak = 0.0f;
         double audioSeconds = 0.0;        // of output written
 
+        float peakDecibels() const;
+
         /** Empty unless samples were clipped; names the peak. */
         juce::String clippingWarning() const;
     };
 
     static Outcome run (const RenderOptions& options, Progress& progress);
+
+    /** Fails on the first name that is not a preset a render could apply. */
+    static juce::Result checkPresetNames (const juce::StringArray& names);
 };
 
 } // namespace ostravel_cli
