@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int fileCount = 32;
+constexpr int fileCount = 96;
 constexpr double secondsPerFile = 2.0;
 constexpr double sampleRate = 48000.0;
 
@@ -43,7 +43,7 @@ struct NoReport : ostravel_cli::BatchReport
     void ended (const Tally&) override {}
 };
 
-/** 32 two-second files at the default settings, on 1, 2, 4 and every core: "audio_s_per_s" is
+/** 96 two-second files (three per thread at eight threads and more) at the default settings, on 1, 2, 4 and every core: "audio_s_per_s" is
     seconds of audio rendered per second of wall time, to compare with N times the one-thread figure. */
 void batchOnThreads (benchmark::State& state)
 {

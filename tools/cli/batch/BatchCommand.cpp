@@ -9,6 +9,7 @@
 #include "tools/cli/batch/BatchRunner.h"
 #include "tools/cli/batch/JsonBatchReport.h"
 #include "tools/cli/batch/TextBatchReport.h"
+#include "tools/cli/output/OutputFolder.h"
 
 #include <unistd.h>
 
@@ -51,16 +52,6 @@ namespace
         return names.isEmpty() ? juce::Result::ok() : RenderJob::checkPresetNames (names);
     }
 
-    juce::Result prepareOutputFolder (const juce::File& folder)
-    {
-        if (folder.existsAsFile())
-            return juce::Result::fail ("--out '" + folder.getFullPathName() + "' is a file, not a folder");
-
-        if (const auto created = folder.createDirectory(); created.failed())
-            return juce::Result::fail ("cannot make the output folder '" + folder.getFullPathName() + "': " + created.getErrorMessage());
-        return juce::Result::ok();
-    }
-
     std::unique_ptr<BatchReport> reportFor (BatchOptions::ProgressForm form, std::ostream& err)
     {
         const auto onTerminal = isatty (STDERR_FILENO) != 0;
@@ -89,7 +80,7 @@ int runBatchCommand (const juce::StringArray& arguments, std::ostream& err)
     if (planned.wasOk())
         planned = checkPresets (jobs);
     if (planned.wasOk())
-        planned = prepareOutputFolder (options.outputFolder);
+        planned = OutputFolder::make (options.outputFolder);
     if (planned.failed())
     {
         reportError (err, "batch: " + planned.getErrorMessage());

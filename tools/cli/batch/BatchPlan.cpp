@@ -1,5 +1,7 @@
 #include "tools/cli/batch/BatchPlan.h"
 
+#include "framework/presets/PresetName.h"
+
 #include <map>
 
 namespace ostravel_cli
@@ -41,18 +43,6 @@ namespace
     }
 }
 
-juce::String BatchPlan::fileNameFor (const juce::String& presetName)
-{
-    auto name = presetName;
-    for (auto* c = "/\\:*?\"<>|"; *c != 0; ++c)
-        name = name.replaceCharacter (*c, '_');
-
-    juce::String printable;
-    for (auto character : name)
-        printable << (character < 32 ? (juce::juce_wchar) '_' : character);
-    return printable;
-}
-
 juce::Result BatchPlan::make (const std::vector<BatchSource>& sources, const juce::StringArray& presets,
                               const juce::String& namePattern, const juce::File& outputFolder,
                               std::vector<RenderOptions>& jobs)
@@ -77,7 +67,7 @@ juce::Result BatchPlan::make (const std::vector<BatchSource>& sources, const juc
             auto job = source.options;
             job.presetName = preset;
             job.output = outputFolder.getChildFile (pattern.replace ("{stem}", job.input.getFileNameWithoutExtension())
-                                                           .replace ("{preset}", fileNameFor (preset)));
+                                                           .replace ("{preset}", amp_ui::PresetName::fileNameFor (preset)));
             jobs.push_back (job);
             owners.emplace_back (outputKey (job.output), &source);
         }

@@ -20,9 +20,6 @@ struct BatchPlan
     static juce::Result make (const std::vector<BatchSource>& sources, const juce::StringArray& presets,
                               const juce::String& namePattern, const juce::File& outputFolder,
                               std::vector<RenderOptions>& jobs);
-
-    /** A preset name as it goes into a file name: characters that file systems refuse become '_'. */
-    static juce::String fileNameFor (const juce::String& presetName);
 };
 
 } // namespace ostravel_cli

@@ -1,6 +1,7 @@
 #include "tools/cli/batch/BatchRunner.h"
 
 #include "tools/cli/InterruptionGuard.h"
+#include "tools/cli/output/OutputFolder.h"
 
 #include <atomic>
 #include <mutex>
@@ -19,13 +20,12 @@ namespace
     RenderJob::Outcome renderInItsFolder (const RenderOptions& job)
     {
         // A name pattern may put outputs into folders of their own.
-        if (const auto folder = job.output.getParentDirectory(); ! folder.isDirectory())
-            if (const auto created = folder.createDirectory(); created.failed())
-            {
-                RenderJob::Outcome outcome;
-                outcome.result = juce::Result::fail ("cannot make the folder '" + folder.getFullPathName() + "': " + created.getErrorMessage());
-                return outcome;
-            }
+        if (const auto made = OutputFolder::make (job.output.getParentDirectory()); made.failed())
+        {
+            RenderJob::Outcome outcome;
+            outcome.result = made;
+            return outcome;
+        }
 
         StopOnInterruption progress;
         return RenderJob::run (job, progress);
