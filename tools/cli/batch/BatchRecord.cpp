@@ -85,16 +85,19 @@ bool BatchRecord::isComplete (const RenderOptions& job) const
         && checksumOf (job.output) == found->second.checksum;
 }
 
-juce::Result BatchRecord::add (const RenderOptions& job)
+juce::String BatchRecord::lineFor (const RenderOptions& job) const
 {
     auto* line = new juce::DynamicObject();
     line->setProperty ("output", keyFor (job));
     line->setProperty ("size", job.output.getSize());
     line->setProperty ("checksum", checksumOf (job.output));
     line->setProperty ("recipe", recipeFor (job));
-    const juce::var entry (line);
+    return juce::JSON::toString (juce::var (line), true);
+}
 
-    if (! file.appendText (juce::JSON::toString (entry, true) + "\n", false, false, "\n"))
+juce::Result BatchRecord::add (const juce::String& line)
+{
+    if (! file.appendText (line + "\n", false, false, "\n"))
         return juce::Result::fail ("cannot add to the record '" + file.getFullPathName() + "'");
     return juce::Result::ok();
 }

@@ -19,9 +19,12 @@ public:
 
     bool isComplete (const RenderOptions& job) const;
 
-    /** Records a job whose output was just written. What was read at the start stays as it was,
-        so that threads may ask isComplete while another adds. */
-    juce::Result add (const RenderOptions& job);
+    /** The record of a job whose output was just written, read from the output; any thread. */
+    juce::String lineFor (const RenderOptions& job) const;
+
+    /** Adds a line to this run's record, one thread at a time. What was read at the start stays
+        as it was, so that threads may ask isComplete meanwhile. */
+    juce::Result add (const juce::String& line);
 
     /** The options that made an output, as recorded. */
     static juce::var recipeFor (const RenderOptions& job);

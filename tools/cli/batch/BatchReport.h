@@ -25,6 +25,11 @@ public:
         bool interrupted = false;
         double audioSeconds = 0.0, elapsedSeconds = 0.0;
 
+        void count (Status status)
+        {
+            ++(status == Status::rendered ? rendered : status == Status::skipped ? skipped : failed);
+        }
+
         int done() const { return rendered + skipped + failed; }
         double audioSecondsPerSecond() const { return elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0; }
     };

@@ -52,20 +52,19 @@ BatchReport::Tally BatchRunner::run (const std::vector<RenderOptions>& jobs, Bat
             if (outcome.interrupted)
                 continue;
 
-            const std::scoped_lock lock (reporting);
             auto status = complete ? BatchReport::Status::skipped : BatchReport::Status::rendered;
             if (outcome.result.failed())
                 status = BatchReport::Status::failed;
+            const auto recordLine = status == BatchReport::Status::rendered ? record.lineFor (job) : juce::String();
 
-            auto recorded = juce::Result::ok();
-            if (status == BatchReport::Status::rendered)
-                recorded = record.add (job);
+            const std::scoped_lock lock (reporting);
+            const auto recorded = recordLine.isEmpty() ? juce::Result::ok() : record.add (recordLine);
 
             auto reported = outcome;
             if (recorded.failed())
                 reported.notices.add (recorded.getErrorMessage());
 
-            (status == BatchReport::Status::rendered ? tally.rendered : status == BatchReport::Status::skipped ? tally.skipped : tally.failed)++;
+            tally.count (status);
             tally.audioSeconds += outcome.audioSeconds;
             tally.elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
             report.finished ({ job, status, reported }, tally);
