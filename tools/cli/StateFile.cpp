@@ -1,5 +1,7 @@
 #include "tools/cli/StateFile.h"
 
+#include "tools/cli/output/AtomicOutputFile.h"
+
 #include "framework/presets/PresetFile.h"
 #include "framework/untrusted/UntrustedFile.h"
 
@@ -40,12 +42,7 @@ juce::Result StateFile::save (juce::AudioProcessor& processor, const juce::File&
     juce::MemoryBlock block;
     processor.getStateInformation (block);
 
-    juce::TemporaryFile temporary (file);
-    if (! temporary.getFile().replaceWithData (block.getData(), block.getSize())
-        || ! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write state file '" + file.getFullPathName() + "'");
-
-    return juce::Result::ok();
+    return AtomicOutputFile::write (file, false, "state file", block.getData(), block.getSize());
 }
 
 } // namespace ostravel_cli
