@@ -1,5 +1,6 @@
 #include "framework/dsp/DualIRLoader.h"
 
+#include "tests/support/LevelMatching.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWavFiles.h"
 
@@ -270,11 +271,16 @@ TEST (DualIRLoader, ReadsA96kHzStereoFileAsTwoMeanFreeSecondsBandLimitedToTheDev
         EXPECT_LT (std::abs (sum / 96000.0), 1.0e-4) << "mean-free";
     }
 
-    // In band, the response at each physical frequency is the file's over its first two seconds.
+    // In band, the response at each physical frequency is the file's over its first two seconds,
+    // brought to the stock level.
+    juce::AudioBuffer<float> firstTwoSeconds (2, 192000);
+    for (int c = 0; c < 2; ++c)
+        firstTwoSeconds.copyFrom (c, 0, file, c, 0, 192000);
+    const auto gain = test_support::levelMatchingGain (firstTwoSeconds, fileRate, testStockImpulse);
     const auto inBand = [&] (int c, double frequency)
     {
         return std::abs (spectrumAt (response.getReadPointer (c), 96000, frequency, 48000.0))
-             / std::abs (spectrumAt (file.getReadPointer (c), 192000, frequency, fileRate));
+             / (gain * std::abs (spectrumAt (file.getReadPointer (c), 192000, frequency, fileRate)));
     };
     EXPECT_NEAR (inBand (0, 6000.0), 1.0, 0.01);
     EXPECT_NEAR (inBand (1, 1000.0), 1.0, 0.01);
@@ -661,7 +667,8 @@ TEST (DualIRLoader, AFileThatCannotBeReadKeepsTheUserFileBeforeItUntilTheNextLoa
     settle (loader);
 
     const juce::AudioBuffer<float> none;
-    EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, responseOf (0), 0.0, none), 1.0e-5);
+    EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, test_support::levelMatched (responseOf (0), 48000.0, testStockImpulse),
+                                 0.0, none), 1.0e-5);
     EXPECT_EQ (loader.getFilePath (DualIRLoader::A), first.getFullPathName());
     EXPECT_EQ (loader.getFileAudio (DualIRLoader::A), played);
     EXPECT_EQ (loader.getStatus (DualIRLoader::A).sourceName, "first.wav");
@@ -733,7 +740,9 @@ TEST (DualIRLoader, RestoredFilesPlayTheFileTheSavedAudioOrTheStockCabinet)
         prepare (loader, 48000.0);
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
 
-        const auto& expected = c.plays == Plays::file ? fileResponse : (c.plays == Plays::savedAudio ? saved->samples : responseOf (1));
+        const auto expected = c.plays == Plays::file ? test_support::levelMatched (fileResponse, 48000.0, testStockImpulse)
+                            : c.plays == Plays::savedAudio ? test_support::levelMatched (saved->samples, 48000.0, testStockImpulse)
+                                                           : responseOf (1);
         const juce::AudioBuffer<float> none;
         EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, expected, 0.0, none), 1.0e-5);
 

@@ -1,3 +1,4 @@
+#include "tests/support/LevelMatching.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TestWavFiles.h"
 
@@ -210,7 +211,9 @@ TEST_F (CommandLineToolTest, ASessionRendersTheSameAfterItsImpulseFileMovedAndSa
     const auto second = folder.getChildFile ("second.wav");
     result = runCli ({ "render", in(), second.getFullPathName(), "--state", state.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_NE (result.err.find ("warning: IR B: cab.wav (48000 Hz, session copy)"), std::string::npos) << result.err;
+    const auto cabAudio = TestWavFiles::read (cab.getSiblingFile ("moved.wav"));
+    const auto warning = "warning: IR B: cab.wav (48000 Hz" + test_support::gainSaid (cabAudio.audio, cabAudio.sampleRate) + ", session copy)";
+    EXPECT_NE (result.err.find (warning.toStdString()), std::string::npos) << result.err;
 
     const auto replay = TestWavFiles::read (second);
     for (int i = 0; i < first.audio.getNumSamples(); ++i)
