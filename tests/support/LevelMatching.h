@@ -21,10 +21,16 @@ inline double levelMatchingGain (const juce::AudioBuffer<float>& samples, double
     return levelMatchingGain (amp_dsp::ImpulseAudio { samples, rate }, stock);
 }
 
-/** That gain as a status line says it, after the rate: ", −4.6 dB". */
+/** That gain as text: "−4.6 dB". */
+inline juce::String gainText (const amp_dsp::ImpulseAudio& audio)
+{
+    return amp_ui::IrStatusText::gainText (20.0 * std::log10 (levelMatchingGain (audio)));
+}
+
+/** The gain as a status line says it, after the rate: ", −4.6 dB". */
 inline juce::String gainSaid (const amp_dsp::ImpulseAudio& audio)
 {
-    return ", " + amp_ui::IrStatusText::gainText (20.0 * std::log10 (levelMatchingGain (audio)));
+    return ", " + gainText (audio);
 }
 
 inline juce::String gainSaid (const juce::AudioBuffer<float>& samples, double rate)
