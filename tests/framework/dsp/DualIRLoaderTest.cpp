@@ -646,6 +646,39 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
     }
 }
 
+TEST (DualIRLoader, AFileWithNoSoundInTheGuitarBandIsRefusedAndSaysSo)
+{
+    // Silence, and a response so faint that bringing it to the stock level would take more than
+    // the largest gain: either would play nothing, or noise.
+    juce::AudioBuffer<float> silence (1, 2048), faint = responseOf (2);
+    silence.clear();
+    faint.applyGain (1.0e-4f);
+
+    for (const auto* response : { &silence, &faint })
+    {
+        TempFolder temp;
+        const auto file = temp.file ("quiet.wav");
+        ASSERT_TRUE (TestWavFiles::write (file, *response, 48000.0, 32));
+
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 1);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        loader.loadFile (DualIRLoader::A, file);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        settle (loader);
+
+        const juce::AudioBuffer<float> none;
+        EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, responseOf (1), 0.0, none), 1.0e-5)
+            << "what played before plays on";
+        const auto status = loader.getStatus (DualIRLoader::A);
+        EXPECT_EQ (status.notice, Notice::fileSilent);
+        EXPECT_EQ (status.noticeFileName, "quiet.wav");
+        EXPECT_EQ (status.sourceName, "Test One");
+        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), "");
+    }
+}
+
 TEST (DualIRLoader, AFileThatCannotBeReadKeepsTheUserFileBeforeItUntilTheNextLoadOrStockChoice)
 {
     TempFolder temp;
