@@ -276,6 +276,7 @@ void AmpPluginProcessorBase::setStateInformation (const void* data, int sizeInBy
         return;
 
     apvts.replaceState (restored.tree);
+    applyRestoredValues();
 
     for (const auto slot : { amp_dsp::DualIRLoader::A, amp_dsp::DualIRLoader::B })
     {
@@ -286,6 +287,27 @@ void AmpPluginProcessorBase::setStateInformation (const void* data, int sizeInBy
             chain.irLoader.restoreFile (slot, restored.path (slot), restored.embeddedAudio (slot).audio, stockIndex);
         else if (stockParam != nullptr)
             chain.irLoader.setStock (slot, stockIndex);
+    }
+}
+
+void AmpPluginProcessorBase::applyRestoredValues()
+{
+    // The tree hands a value on only when it differs from the one it last saw, and a host that
+    // set a parameter without telling the tree, or set a two-state one between its two steps,
+    // leaves that value stale: every parameter is set from the tree here, and the host told.
+    for (auto* processorParameter : getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processorParameter);
+        if (parameter == nullptr)
+            continue;
+
+        const auto child = apvts.state.getChildWithProperty ("id", parameter->getParameterID());
+        if (! child.hasProperty ("value"))
+            continue;
+
+        const auto restored = parameter->convertTo0to1 ((float) (double) child.getProperty ("value"));
+        if (! juce::exactlyEqual (parameter->getValue(), restored))
+            parameter->setValueNotifyingHost (restored);
     }
 }
 

@@ -84,6 +84,8 @@ protected:
 
 private:
     void refreshParameters() noexcept;
+    /** After the tree took a restored state: every parameter holds the tree's value. */
+    void applyRestoredValues();
     void postLatencyUpdate();
     /** A mono input on a stereo output: channel 0 through the cabinets into both channels, then
         the post stage on one channel or, while the two differ, on both. */

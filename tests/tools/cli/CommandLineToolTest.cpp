@@ -1,3 +1,4 @@
+#include "tests/support/LevelMatching.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TestWavFiles.h"
 
@@ -231,15 +232,18 @@ TEST_F (CommandLineToolTest, ASessionRendersTheSameAfterItsImpulseFileMovedAndSa
 
     result = runCli ({ "state", state.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_NE (result.out.find ("irAPath\t(stock cabinet)\nirAAudio\tnone\n"), std::string::npos) << result.out;
-    const auto slotB = "irBPath\t" + cab.getFullPathName() + "\nirBAudio\tembedded, 1 channel, 48000 Hz, 300 samples (0.006 s)\n";
+    EXPECT_NE (result.out.find ("irAPath\t(stock cabinet)\nirAAudio\tnone\nirAGain\tnone\n"), std::string::npos) << result.out;
+    const auto cabAsRead = TestWavFiles::read (cab);
+    const auto slotB = "irBPath\t" + cab.getFullPathName() + "\nirBAudio\tembedded, 1 channel, 48000 Hz, 300 samples (0.006 s)\n"
+                     + "irBGain\t" + test_support::gainText ({ cabAsRead.audio, cabAsRead.sampleRate }) + "\n";
     EXPECT_NE (result.out.find (slotB.toStdString()), std::string::npos) << result.out;
 
     ASSERT_TRUE (cab.moveFileTo (folder.getChildFile ("moved.wav")));
     const auto second = folder.getChildFile ("second.wav");
     result = runCli ({ "render", in(), second.getFullPathName(), "--state", state.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_NE (result.err.find ("warning: IR B: cab.wav (48000 Hz, session copy)"), std::string::npos) << result.err;
+    const auto warning = "warning: IR B: cab.wav (48000 Hz" + test_support::gainSaid (cabAsRead.audio, cabAsRead.sampleRate) + ", session copy)";
+    EXPECT_NE (result.err.find (warning.toStdString()), std::string::npos) << result.err;
 
     const auto replay = TestWavFiles::read (second);
     for (int i = 0; i < first.audio.getNumSamples(); ++i)
