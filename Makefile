@@ -36,10 +36,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The validators the tests run are built once per build folder, outside the plug-ins' build.
 test: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostravel_test_tools
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Windows x64, cross-built with MinGW-w64 and tested under Wine; the three artefacts land in
+# Windows x64, cross-built with MinGW-w64 and tested under Wine; the artefacts land in
 # build/windows. ASIO is built only from the SDK a user names: OSTRAVEL_ASIO_SDK_DIR=/path/to/asiosdk.
 WINDOWS_DIR       := build/windows
 WINDOWS_BUILD_DIR := $(WINDOWS_DIR)/build
@@ -54,11 +56,11 @@ windows: deps-windows
 		-DOSTRAVEL_LINUX_CLI=$(abspath $(CLI)) $(VENDOR_FLAGS) $(ASIO_FLAGS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	rm -rf $(WINDOWS_DIR)/Ostravel.vst3 "$(WINDOWS_DIR)/VST3 Presets"
-	cp -r $(WINDOWS_ARTEFACTS)/VST3/Ostravel.vst3 $(WINDOWS_ARTEFACTS)/Standalone/Ostravel.exe \
-		$(WINDOWS_BUILD_DIR)/bin/ostravel-cli.exe $(WINDOWS_DIR)/
+	cp -r $(WINDOWS_ARTEFACTS)/VST3/Ostravel.vst3 $(WINDOWS_ARTEFACTS)/CLAP/Ostravel.clap \
+		$(WINDOWS_ARTEFACTS)/Standalone/Ostravel.exe $(WINDOWS_BUILD_DIR)/bin/ostravel-cli.exe $(WINDOWS_DIR)/
 	mkdir -p "$(WINDOWS_DIR)/VST3 Presets/Ostravel/Ostravel"
 	cp $(WINDOWS_BUILD_DIR)/presets/vst3/*.vstpreset "$(WINDOWS_DIR)/VST3 Presets/Ostravel/Ostravel/"
-	@echo "Windows x64 artefacts in $(abspath $(WINDOWS_DIR)): Ostravel.vst3, Ostravel.exe, ostravel-cli.exe, VST3 Presets"
+	@echo "Windows x64 artefacts in $(abspath $(WINDOWS_DIR)): Ostravel.vst3, Ostravel.clap, Ostravel.exe, ostravel-cli.exe, VST3 Presets"
 
 # The Linux tool is built first: the Windows one must render as it does.
 test-windows: build windows
