@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the CLAP plug-in with free-audio's clap-info and checks what a CLAP host scanning it
 sees: the descriptor, one stereo port each way, the 18 parameters in the units and ranges the
-command-line tool lists, and the extensions hosts rely on."""
+command-line tool lists, the extensions hosts rely on, and the built-in presets in the order the
+tool lists them, through the preset-discovery factory."""
 
 import argparse
 import json
@@ -14,6 +15,25 @@ def fail(message):
     sys.exit(1)
 
 
+def json_of(*command):
+    return json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
+
+
+def check_presets(args):
+    discovery = json_of(args.clap_info, "--preset-discovery", args.plugin)["preset-discovery"]
+    if not discovery.get("implements-preset-discovery"):
+        fail("no preset-discovery factory")
+    locations = [location for provider in discovery["providers"] for location in provider["locations"]]
+    presets = [preset for location in locations for preset in location.get("presets", [])]
+    listed = subprocess.run([args.cli, "presets"], check=True, capture_output=True, text=True).stdout.splitlines()
+    expected = [line.split("\t", 1)[1] for line in listed if line.startswith("factory\t")]
+    if [p["name"] for p in presets] != expected or [p["load_key"] for p in presets] != expected:
+        fail(f"discovered presets {[p['name'] for p in presets]}, expected {expected}")
+    if any(p["plugin_ids"] != [{"abi": "clap", "id": "audio.ostravel.ostravel"}] for p in presets):
+        fail("a discovered preset does not name the plug-in")
+    return len(presets)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--clap-info", required=True)
@@ -21,9 +41,8 @@ def main():
     parser.add_argument("--cli", required=True, help="ostravel-cli, whose parameter list is the reference")
     args = parser.parse_args()
 
-    report = json.loads(subprocess.run([args.clap_info, args.plugin], check=True, capture_output=True, text=True).stdout)
-    expected_parameters = json.loads(subprocess.run([args.cli, "params", "--json"], check=True,
-                                                    capture_output=True, text=True).stdout)
+    report = json_of(args.clap_info, args.plugin)
+    expected_parameters = json_of(args.cli, "params", "--json")
 
     if report["plugin_count"] != 1:
         fail(f"{report['plugin_count']} plug-ins in the file, expected 1")
@@ -62,7 +81,9 @@ def main():
         if "auto" not in seen["flags"]:
             fail(f"parameter {expected['id']} is not automatable")
 
-    print(f"ok: {descriptor['id']} {descriptor['version']}, stereo in and out, {len(parameters)} parameters as listed")
+    preset_count = check_presets(args)
+    print(f"ok: {descriptor['id']} {descriptor['version']}, stereo in and out, {len(parameters)} parameters "
+          f"and {preset_count} built-in presets as listed")
 
 
 if __name__ == "__main__":

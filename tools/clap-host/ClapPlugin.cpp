@@ -40,6 +40,7 @@ ClapPlugin::ClapPlugin (const ClapLibrary& library, ClapHost& hostToUse, const c
     params = extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     state = extension<clap_plugin_state> (CLAP_EXT_STATE);
     latency = extension<clap_plugin_latency> (CLAP_EXT_LATENCY);
+    presetLoad = extension<clap_plugin_preset_load> (CLAP_EXT_PRESET_LOAD);
 }
 
 ClapPlugin::~ClapPlugin()
@@ -177,6 +178,11 @@ void ClapPlugin::setParameter (const clap_param_info& parameter, double value)
     event.key = -1;
     event.value = value;
     pendingChanges.push_back (event);
+}
+
+bool ClapPlugin::loadBuiltInPreset (const juce::String& loadKey)
+{
+    return presetLoad->from_location (plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, loadKey.toRawUTF8());
 }
 
 juce::MemoryBlock ClapPlugin::saveState() const

@@ -45,6 +45,9 @@ public:
     /** Queued for the next processed block, with the parameter's cookie as hosts pass it. */
     void setParameter (const clap_param_info& parameter, double value);
 
+    /** Loads a preset the plug-in keeps inside itself, by the load key its preset discovery gave. */
+    bool loadBuiltInPreset (const juce::String& loadKey);
+
     juce::MemoryBlock saveState() const;
     bool loadState (const juce::MemoryBlock& state);
 
@@ -58,6 +61,7 @@ private:
     const clap_plugin_params* params = nullptr;
     const clap_plugin_state* state = nullptr;
     const clap_plugin_latency* latency = nullptr;
+    const clap_plugin_preset_load* presetLoad = nullptr;
     std::vector<clap_event_param_value> pendingChanges;
     juce::int64 steadyTime = 0;
     bool active = false;

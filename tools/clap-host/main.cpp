@@ -2,12 +2,14 @@
 // way a CLAP host uses it, on Linux and under Wine on Windows.
 //
 //   ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]
+//                                               [--preset NAME --save-preset-state FILE]
 //       loads the plug-in, checks its descriptor, ports and parameters, renders IN (mono or
 //       stereo, on both channels) in 128-sample blocks at the file's rate and checks the output
 //       is finite and not silent (writing it to OUT with --write), changes the oversampling and
 //       sees the plug-in report its new latency through a restart, and round-trips the state
-//       into a second instance (written to FILE with --save-state); exits 1 with a FAIL line at
-//       the first failure.
+//       into a second instance (written to FILE with --save-state); with --preset, loads that
+//       built-in preset by its load key and writes the state it gives; exits 1 with a FAIL line
+//       at the first failure.
 
 #include "ClapPlugin.h"
 
@@ -92,10 +94,25 @@ void checkStateRoundTrip (const ClapPlugin& plugin, const ClapLibrary& library, 
         require (stateFile.replaceWithData (saved.getData(), saved.getSize()), "the state is written to " + stateFile.getFileName());
 }
 
-juce::File optionalFile (const juce::StringArray& args, const juce::String& option)
+juce::String optionValue (const juce::StringArray& args, const juce::String& option)
 {
     const auto at = args.indexOf (option);
-    return at > 0 && at + 1 < args.size() ? juce::File::getCurrentWorkingDirectory().getChildFile (args[at + 1]) : juce::File();
+    return at > 0 && at + 1 < args.size() ? args[at + 1] : juce::String();
+}
+
+juce::File optionalFile (const juce::StringArray& args, const juce::String& option)
+{
+    const auto path = optionValue (args, option);
+    return path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+}
+
+void checkBuiltInPreset (ClapPlugin& plugin, const juce::String& name, const juce::File& stateFile)
+{
+    require (plugin.loadBuiltInPreset (name), "the plug-in loads its built-in preset " + name.quoted());
+    require (! plugin.loadBuiltInPreset ("No Such Preset"), "it refuses a load key it never gave");
+
+    const auto state = plugin.saveState();
+    require (stateFile.replaceWithData (state.getData(), state.getSize()), "the preset's state is written to " + stateFile.getFileName());
 }
 
 int check (const juce::StringArray& args)
@@ -120,6 +137,10 @@ int check (const juce::StringArray& args)
 
     checkLatencyChange (plugin, host, sampleRate);
     checkStateRoundTrip (plugin, library, optionalFile (args, "--save-state"));
+
+    if (const auto preset = optionValue (args, "--preset"); preset.isNotEmpty())
+        checkBuiltInPreset (plugin, preset, optionalFile (args, "--save-preset-state"));
+
     return 0;
 }
 
@@ -145,6 +166,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::cerr << "usage: ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]\n";
+    std::cerr << "usage: ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]"
+                 " [--preset NAME --save-preset-state FILE]\n";
     return 2;
 }

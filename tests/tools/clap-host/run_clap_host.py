@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The CLAP plug-in in our own CLAP host, beside the VST3 in our own VST3 host: the CLAP host's
 checks pass (descriptor, ports, parameters, latency change, state round trip), both render the
-demo clip alike within 1e-6, and the command-line tool reads the state the CLAP saved as the
-state it is. With --wine, the Windows programs and plug-ins under Wine."""
+demo clip alike within 1e-6, the command-line tool reads the state the CLAP saved as the state it
+is, and a built-in preset loaded through CLAP's preset loading gives the state the tool's own
+render with that preset saves. With --wine, the Windows programs and plug-ins under Wine."""
 
 import argparse
 import os
@@ -17,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from wine_session import Failure, WineSession, check, windows_path  # noqa: E402
 
 TOLERANCE = 1.0e-6
+PRESET = "Dark Jazz"
 
 
 class NativeSession:
@@ -54,9 +56,12 @@ def main():
     path = windows_path if args.wine else os.path.abspath
     with tempfile.TemporaryDirectory(prefix="ostravel-clap-") as work, session:
         try:
-            clap_out, vst3_out, state = (os.path.join(work, name) for name in ("clap.wav", "vst3.wav", "clap.state"))
+            clap_out, vst3_out, cli_out, state, preset_state, cli_preset_state = (
+                os.path.join(work, name) for name in
+                ("clap.wav", "vst3.wav", "cli.wav", "clap.state", "clap-preset.state", "cli-preset.state"))
             clap = run(session, args.clap_host, "check", path(args.clap), path(args.input),
-                       "--write", path(clap_out), "--save-state", path(state))
+                       "--write", path(clap_out), "--save-state", path(state),
+                       "--preset", PRESET, "--save-preset-state", path(preset_state))
             check(clap.returncode == 0, "the CLAP host's checks all pass")
             vst3 = run(session, args.vst3_host, "smoke", path(args.vst3), path(args.input), "--write", path(vst3_out))
             check(vst3.returncode == 0, "the VST3 host's checks all pass")
@@ -71,6 +76,12 @@ def main():
             shown = run(session, args.cli, "state", path(state))
             check(shown.returncode == 0 and "Oversampling\t2 (8x)" in shown.stdout,
                   "the command-line tool reads the CLAP's state, oversampling 8x included")
+
+            rendered = run(session, args.cli, "render", path(args.input), path(cli_out), "--preset", PRESET,
+                           "--save-state", path(cli_preset_state), "--quiet")
+            check(rendered.returncode == 0, "the command-line tool renders with the preset " + PRESET)
+            from_clap, from_cli = (run(session, args.cli, "state", path(f)).stdout for f in (preset_state, cli_preset_state))
+            check(from_clap == from_cli and from_clap, "the preset loaded through CLAP sets what the tool's preset sets")
         except Failure as failure:
             print("FAIL:", failure)
             return 1
