@@ -180,6 +180,23 @@ void ClapPlugin::setParameter (const clap_param_info& parameter, double value)
     pendingChanges.push_back (event);
 }
 
+std::pair<juce::uint32, juce::uint32> ClapPlugin::editorSize()
+{
+   #if JUCE_WINDOWS
+    const auto* api = CLAP_WINDOW_API_WIN32;
+   #else
+    const auto* api = CLAP_WINDOW_API_X11;
+   #endif
+    const auto* gui = extension<clap_plugin_gui> (CLAP_EXT_GUI);
+    require (gui->is_api_supported (plugin, api, false), juce::String ("the editor embeds in ") + api + " windows");
+    require (gui->create (plugin, api, false), "the plug-in makes its editor");
+    juce::uint32 width = 0, height = 0;
+    const auto sized = gui->get_size (plugin, &width, &height);
+    gui->destroy (plugin);
+    require (sized, "the editor has a size");
+    return { width, height };
+}
+
 bool ClapPlugin::loadBuiltInPreset (const juce::String& loadKey)
 {
     return presetLoad->from_location (plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, loadKey.toRawUTF8());

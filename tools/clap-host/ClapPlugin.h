@@ -45,6 +45,10 @@ public:
     /** Queued for the next processed block, with the parameter's cookie as hosts pass it. */
     void setParameter (const clap_param_info& parameter, double value);
 
+    /** The size of the editor the plug-in makes for embedding in a window of this platform's
+        kind; fails when it makes none. */
+    std::pair<juce::uint32, juce::uint32> editorSize();
+
     /** Loads a preset the plug-in keeps inside itself, by the load key its preset discovery gave. */
     bool loadBuiltInPreset (const juce::String& loadKey);
 

@@ -3,7 +3,7 @@
 //
 //   ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]
 //                                               [--preset NAME --save-preset-state FILE]
-//       loads the plug-in, checks its descriptor, ports and parameters, renders IN (mono or
+//       loads the plug-in, checks its descriptor, ports, parameters and editor size, renders IN (mono or
 //       stereo, on both channels) in 128-sample blocks at the file's rate and checks the output
 //       is finite and not silent (writing it to OUT with --write), changes the oversampling and
 //       sees the plug-in report its new latency through a restart, and round-trips the state
@@ -26,6 +26,8 @@ using host_checks::require;
 
 constexpr auto pluginId = "audio.ostravel.ostravel";
 constexpr juce::uint32 expectedParameterCount = 18;
+constexpr juce::uint32 expectedEditorWidth = 940;
+constexpr juce::uint32 expectedEditorHeight = 560;
 
 void checkDescription (const ClapPlugin& plugin)
 {
@@ -126,6 +128,8 @@ int check (const juce::StringArray& args)
     require (library.pluginFactory().get_plugin_count (&library.pluginFactory()) == 1, "the file holds one plug-in");
     ClapPlugin plugin (library, host, pluginId);
     checkDescription (plugin);
+    const auto [width, height] = plugin.editorSize();
+    require (width == expectedEditorWidth && height == expectedEditorHeight, "the editor is " + juce::String (width) + "x" + juce::String (height));
 
     plugin.activate (sampleRate, host_checks::blockSize);
     std::cout << "latency " << plugin.latencySamples() << " samples" << std::endl;
