@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The CLAP plug-in in our own CLAP host, beside the VST3 in our own VST3 host: the CLAP host's
-checks pass (descriptor, ports, parameters, editor size, latency change, state round trip), both render the
-demo clip alike within 1e-6, the command-line tool reads the state the CLAP saved as the state it
-is, and a built-in preset loaded through CLAP's preset loading gives the state the tool's own
-render with that preset saves. With --wine, the Windows programs and plug-ins under Wine."""
+checks pass (descriptor, ports, parameters, editor size, latency change, state round trip),
+both render the demo clip alike within 1e-6, the command-line tool reads the state the CLAP
+saved as the state it is, and a built-in preset loaded through CLAP's preset loading gives the
+state the tool's own render with that preset saves. With --wine, the Windows programs and
+plug-ins under Wine."""
 
 import argparse
 import os
