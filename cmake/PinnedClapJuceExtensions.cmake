@@ -6,24 +6,11 @@ set(OSTRAVEL_CLAP_JUCE_EXTENSIONS_COMMIT 51a9359315298de632cf44e9d7524940868441e
 set(OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE "" CACHE FILEPATH
     "A .tar.xz of clap-juce-extensions (commit ${OSTRAVEL_CLAP_JUCE_EXTENSIONS_COMMIT}) with its submodules; fetched when empty")
 
-include(FetchContent)
-
-if(OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE)
-    if(NOT EXISTS "${OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE}")
-        message(FATAL_ERROR "OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE names no file: ${OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE}")
-    endif()
-    FetchContent_Declare(clap_juce_extensions URL "${OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE}" DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
-else()
-    FetchContent_Declare(clap_juce_extensions
-        GIT_REPOSITORY https://github.com/free-audio/clap-juce-extensions.git
-        GIT_TAG ${OSTRAVEL_CLAP_JUCE_EXTENSIONS_COMMIT}
-        GIT_SUBMODULES_RECURSE TRUE)
-endif()
-
-FetchContent_GetProperties(clap_juce_extensions)
-if(NOT clap_juce_extensions_POPULATED)
-    FetchContent_Populate(clap_juce_extensions)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/PinnedSource.cmake")
+ostravel_populate_pinned(clap_juce_extensions OSTRAVEL_CLAP_JUCE_EXTENSIONS_ARCHIVE
+    GIT_REPOSITORY https://github.com/free-audio/clap-juce-extensions.git
+    GIT_TAG ${OSTRAVEL_CLAP_JUCE_EXTENSIONS_COMMIT}
+    GIT_SUBMODULES_RECURSE TRUE)
 
 if(NOT EXISTS "${clap_juce_extensions_SOURCE_DIR}/clap-libs/clap/include/clap/clap.h")
     message(FATAL_ERROR "No CLAP headers in ${clap_juce_extensions_SOURCE_DIR}/clap-libs/clap: the tree lacks its submodules")

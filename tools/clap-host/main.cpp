@@ -15,8 +15,6 @@
 
 #include "tools/host-checks/HostChecks.h"
 
-#include <juce_events/juce_events.h>
-
 #include <iostream>
 
 namespace
@@ -152,25 +150,7 @@ int check (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    // This host's own message loop serves a plug-in whose message queue is a window of this thread.
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    try
-    {
-        if (args[0] == "check" && args.size() >= 3)
-            return check (args);
-    }
-    catch (const host_checks::Failure& failure)
-    {
-        std::cout << "FAIL: " << failure.what << std::endl;
-        return 1;
-    }
-
-    std::cerr << "usage: ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]"
-                 " [--preset NAME --save-preset-state FILE]\n";
-    return 2;
+    return host_checks::runHostCommand (argc, argv, "check", 3, check,
+                                        "ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]"
+                                        " [--preset NAME --save-preset-state FILE]");
 }

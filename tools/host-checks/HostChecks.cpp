@@ -1,6 +1,7 @@
 #include "HostChecks.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <iostream>
@@ -41,6 +42,32 @@ void writeWav (const juce::File& file, const juce::AudioBuffer<float>& samples, 
 void waitWhilePrepared (const std::function<void (int)>& runMainThread)
 {
     runMainThread (1000);
+}
+
+int runHostCommand (int argc, char* argv[], const juce::String& command, int minimumArguments,
+                    const std::function<int (const juce::StringArray&)>& run, const char* usage)
+{
+    // The host's own message loop also serves a plug-in whose message queue is a window of this
+    // thread (Windows).
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        if (args[0] == command && args.size() >= minimumArguments)
+            return run (args);
+    }
+    catch (const Failure& failure)
+    {
+        std::cout << "FAIL: " << failure.what << std::endl;
+        return 1;
+    }
+
+    std::cerr << "usage: " << usage << "\n";
+    return 2;
 }
 
 void checkAudio (const juce::AudioBuffer<float>& output)

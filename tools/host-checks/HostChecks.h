@@ -31,6 +31,12 @@ void checkAudio (const juce::AudioBuffer<float>& output);
     that every render starts with them in place. */
 void waitWhilePrepared (const std::function<void (int)>& runMainThread);
 
+/** A host program's main: runs the command when the arguments name it with at least
+    minimumArguments (the command included), with JUCE set up for the program; a failure prints a
+    FAIL line and gives exit code 1, other arguments print the usage and give 2. */
+int runHostCommand (int argc, char* argv[], const juce::String& command, int minimumArguments,
+                    const std::function<int (const juce::StringArray&)>& run, const char* usage);
+
 /** Renders in blocks of this many samples, as a host at a small buffer size does. */
 constexpr int blockSize = 128;
 

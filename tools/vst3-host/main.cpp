@@ -18,7 +18,6 @@
 namespace
 {
 
-using host_checks::Failure;
 using host_checks::require;
 using host_checks::blockSize;
 
@@ -136,23 +135,6 @@ int smoke (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    try
-    {
-        if (args[0] == "smoke" && args.size() >= 3)
-            return smoke (args);
-    }
-    catch (const Failure& failure)
-    {
-        std::cout << "FAIL: " << failure.what << std::endl;
-        return 1;
-    }
-
-    std::cerr << "usage: ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor] [--write OUT.wav]\n";
-    return 2;
+    return host_checks::runHostCommand (argc, argv, "smoke", 3, smoke,
+                                        "ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor] [--write OUT.wav]");
 }
