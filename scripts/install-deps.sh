@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   jackd2 jalv xvfb xdotool x11-apps imagemagick fonts-dejavu-core
-  librsvg2-bin lilv-utils liblilv-dev lv2-dev desktop-file-utils parallel
+  librsvg2-bin lilv-utils liblilv-dev lv2-dev sordi ladspa-sdk desktop-file-utils parallel
   python3 python3-numpy python3-scipy
 )
 

@@ -1,5 +1,6 @@
 #include "framework/processor/AmpPluginProcessorBase.h"
 
+#include "framework/presets/PresetLibrary.h"
 #include "framework/processor/ParameterIDs.h"
 #include "framework/processor/SavedState.h"
 
@@ -39,7 +40,7 @@ AmpPluginProcessorBase::AmpPluginProcessorBase (const juce::String& name,
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, stateType, std::move (layout)),
+      apvts (*this, nullptr, getStateType(), std::move (layout)),
       chain (std::move (engine), stockImpulses),
       displayName (name),
       aliveFlag (std::make_shared<std::atomic<bool>> (true))
@@ -251,6 +252,25 @@ void AmpPluginProcessorBase::changeProgramName (int, const juce::String&) {}
 std::vector<PresetImage> AmpPluginProcessorBase::getFactoryPresets() const
 {
     return {};
+}
+
+juce::Identifier AmpPluginProcessorBase::getStateType()
+{
+    return stateType;
+}
+
+bool AmpPluginProcessorBase::presetLoadFromLocation (uint32_t locationKind, const char* location, const char* loadKey) noexcept
+{
+    const PresetLibrary library (getFactoryPresets(), {}, getStateType());
+    const auto name = juce::String::fromUTF8 (loadKey != nullptr ? loadKey : "");
+    const auto index = locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN ? library.indexOf (name) : -1;
+    const auto loaded = index >= 0 ? library.apply (library.getPresets()[(size_t) index], *this)
+                                   : juce::Result::fail ("There is no built-in preset named " + name.quoted() + ".");
+
+    if (loaded.failed())
+        reportPresetLoadError (locationKind, location, loadKey, 0, loaded.getErrorMessage());
+
+    return loaded.wasOk();
 }
 
 void AmpPluginProcessorBase::getStateInformation (juce::MemoryBlock& destData)

@@ -5,6 +5,7 @@
 #include "framework/processor/EmbeddedImpulseCache.h"
 #include "framework/processor/SignalChainState.h"
 
+#include <clap-juce-extensions/clap-juce-extensions.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -21,7 +22,8 @@ namespace amp_ui
     in the layout), its engine, its editor and the forwarding of its parameters to the engine.
 */
 class AmpPluginProcessorBase : public juce::AudioProcessor,
-                               public juce::AudioProcessorValueTreeState::Listener
+                               public juce::AudioProcessorValueTreeState::Listener,
+                               public clap_juce_extensions::clap_juce_audio_processor_capabilities
 {
 public:
     /** The layout must already hold the shared parameters (see addSharedParameters); the lookup
@@ -34,6 +36,9 @@ public:
 
     /** Appends the twelve shared parameters; a product calls this after adding its own. */
     static void addSharedParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+
+    /** The type of the saved state's root element, which presets of the product carry too. */
+    static juce::Identifier getStateType();
 
     /** The texts of the stock-cabinet choices, in the order of the product's stock indices. */
     static juce::StringArray stockCabinetChoices();
@@ -70,6 +75,10 @@ public:
     /** The product's built-in presets, in the order a user meets them; none by default. They
         reach hosts as preset files, so the program list stays the one "Default" program. */
     virtual std::vector<PresetImage> getFactoryPresets() const;
+
+    /** CLAP hosts load the built-in presets their preset browser found (framework/clap), by name. */
+    bool supportsPresetLoad() const noexcept override { return true; }
+    bool presetLoadFromLocation (uint32_t locationKind, const char* location, const char* loadKey) noexcept override;
 
     /** The cabinet section, for the editor's file chooser and status lines. */
     amp_dsp::DualIRLoader& getIrLoader() noexcept { return chain.irLoader; }
