@@ -1,10 +1,10 @@
 # Lays out what the setup program installs and the portable zip holds, in one folder (STAGE):
 #   Ostravel.exe, ostravel-cli.exe, LICENSE.txt, README.txt,
-#   VST3/Ostravel.vst3, VST3 Presets/Ostravel/Ostravel/*.vstpreset and, when built, CLAP/Ostravel.clap.
+#   VST3/Ostravel.vst3, VST3 Presets/Ostravel/Ostravel/*.vstpreset and CLAP/Ostravel.clap.
 # The uninstaller must remove exactly the preset files installed, so their names are written to
 # UNINSTALL_PRESETS as NSIS commands, in the folder the script names PRESET_DIR. The programs
 # and plug-ins go without their symbols and debugging information (STRIP), half their size.
-# Run with cmake -P and -D for STAGE, APP, CLI, VST3_BUNDLE, PRESETS, CLAP (may be empty),
+# Run with cmake -P and -D for STAGE, APP, CLI, VST3_BUNDLE, PRESETS, CLAP,
 # LICENCE, README, UNINSTALL_PRESETS and STRIP.
 
 file(REMOVE_RECURSE "${STAGE}")
@@ -13,9 +13,7 @@ file(COPY "${APP}" "${CLI}" DESTINATION "${STAGE}")
 file(COPY "${VST3_BUNDLE}" DESTINATION "${STAGE}/VST3")
 file(COPY_FILE "${LICENCE}" "${STAGE}/LICENSE.txt")
 file(COPY_FILE "${README}" "${STAGE}/README.txt")
-if(CLAP)
-    file(COPY "${CLAP}" DESTINATION "${STAGE}/CLAP")
-endif()
+file(COPY "${CLAP}" DESTINATION "${STAGE}/CLAP")
 
 get_filename_component(bundle_name "${VST3_BUNDLE}" NAME)
 file(GLOB_RECURSE binaries "${STAGE}/*.exe" "${STAGE}/VST3/${bundle_name}/Contents/*/${bundle_name}" "${STAGE}/CLAP/*.clap")
