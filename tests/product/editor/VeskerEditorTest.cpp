@@ -56,7 +56,7 @@ TEST_F (VeskerEditorTest, CreatesTheSharedEditorWithTheProductControlsInZOrder)
         children.add (describe (*child));
 
     EXPECT_EQ (children, expected);
-    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 940, 560));
+    EXPECT_EQ (face().getBounds(), Rect (0, 0, 940, 560));
 }
 
 TEST_F (VeskerEditorTest, AmplifierPanelShowsPreampThenTheFiveKnobsIn147WideColumns)
