@@ -110,8 +110,14 @@ void StageContent::resized()
 void StageContent::childBoundsChanged (juce::Component* child)
 {
     // The editor's zoom changed its size.
-    if (child == editor.get() && editor->getWidth() != getWidth())
-        updateSize();
+    if (child != editor.get() || editor->getWidth() == getWidth())
+        return;
+
+    updateSize();
+
+    // The window grows with this content only after its repaint was asked, which its peer
+    // clips to the size it had then.
+    getTopLevelComponent()->repaint();
 }
 
 void StageContent::recordCabinetLoad (amp_dsp::DualIRLoader::Slot slot, const CabinetSource& before)
