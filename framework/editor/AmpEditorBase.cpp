@@ -29,14 +29,13 @@ AmpEditorBase::AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juc
     addAndMakeVisible (panel);
     panel.addMouseListener (this, false);
 
-    // Setting the limits resizes the editor, which is no zoom of the user's.
-    const juce::ScopedValueSetter<bool> byCode (settingZoom, true);
+    constrainer.setSizeLimits (juce::roundToInt (AmpEditorPanel::naturalWidth * EditorZoom::minimum),
+                               juce::roundToInt (AmpEditorPanel::naturalHeight * EditorZoom::minimum),
+                               juce::roundToInt (AmpEditorPanel::naturalWidth * EditorZoom::maximum),
+                               juce::roundToInt (AmpEditorPanel::naturalHeight * EditorZoom::maximum));
+    constrainer.setFixedAspectRatio ((double) AmpEditorPanel::naturalWidth / AmpEditorPanel::naturalHeight);
+    setConstrainer (&constrainer);
     setResizable (true, true);
-    setResizeLimits (juce::roundToInt (AmpEditorPanel::naturalWidth * EditorZoom::minimum),
-                     juce::roundToInt (AmpEditorPanel::naturalHeight * EditorZoom::minimum),
-                     juce::roundToInt (AmpEditorPanel::naturalWidth * EditorZoom::maximum),
-                     juce::roundToInt (AmpEditorPanel::naturalHeight * EditorZoom::maximum));
-    getConstrainer()->setFixedAspectRatio ((double) AmpEditorPanel::naturalWidth / AmpEditorPanel::naturalHeight);
 
     setZoom (zoomMemory.remembered());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/editor/AmpEditorPanel.h"
+#include "framework/editor/AspectFitConstrainer.h"
 #include "framework/editor/ZoomMemory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,8 +14,8 @@ namespace amp_ui
     zoomed size and 100 % is the face itself, pixel for pixel. A host's own scale factor is the
     editor's transform, around it, and multiplies the zoom.
 
-    The zoom follows the editor's size, which keeps the face's proportions: the host's window or
-    the editor's bottom-right corner resize it, and a right click on the face's background offers
+    The zoom follows the editor's size, which keeps the face's proportions: the host's window
+    (which it fits inside) or the editor's bottom-right corner resize it, and a right click on the face's background offers
     the steps of EditorZoom. The zoom a user gives it is remembered in the editor settings file,
     where every new editor takes it from. */
 class AmpEditorBase : public juce::AudioProcessorEditor,
@@ -46,6 +47,7 @@ private:
     void timerCallback() override;
 
     const juce::File settingsFile;
+    AspectFitConstrainer constrainer;
     AmpEditorPanel panel;
     const ZoomMemory zoomMemory;
     float zoom = 1.0f;

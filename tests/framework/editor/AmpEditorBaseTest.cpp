@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P (Steps, AmpEditorZoomTest,
                                              ZoomCase { "AboveTheRange", 3.0f, 2.0f, 1880, 1120 }),
                           test_support::ByLabel());
 
+TEST_F (AmpEditorBaseTest, AWindowOrCornerOfOtherProportionsGetsTheLargestEditorInsideIt)
+{
+    const auto editor = makeEditor ({});
+
+    editor->setBoundsConstrained ({ 0, 0, 1500, 970 });
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1500, 894));
+    EXPECT_NEAR (editor->getZoom(), 1500.0f / 940.0f, 1.0e-6f);
+
+    editor->setBoundsConstrained ({ 0, 0, 2000, 700 });
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1175, 700));
+
+    editor->setBoundsConstrained ({ 0, 0, 3000, 3000 });
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1880, 1120)) << "200 % at most";
+
+    editor->setBoundsConstrained ({ 0, 0, 940, 560 });
+    editor->getConstrainer()->setBoundsForComponent (editor.get(), { 0, 0, 1300, 600 }, false, false, true, true);
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1007, 600)) << "the corner dragged mostly sideways";
+}
+
 TEST_F (AmpEditorBaseTest, AHostScaleFactorMultipliesTheZoom)
 {
     const auto editor = makeEditor ({});
