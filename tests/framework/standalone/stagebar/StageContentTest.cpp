@@ -17,6 +17,16 @@ namespace
 namespace ids = amp_ui::ParameterIDs;
 using amp_ui::StageContent;
 
+/** The content's child of this type. */
+template <typename Child>
+Child& childOf (juce::Component& content)
+{
+    for (auto* component : content.getChildren())
+        if (auto* found = dynamic_cast<Child*> (component))
+            return *found;
+    throw std::logic_error ("no such child");
+}
+
 /** An editor of the product's size with one knob on the output level. */
 class KnobEditor : public juce::AudioProcessorEditor
 {
@@ -52,13 +62,7 @@ protected:
     ~StageContentTest() override { content.reset(); }
 
     template <typename Child>
-    Child& child()
-    {
-        for (auto* component : content->getChildren())
-            if (auto* found = dynamic_cast<Child*> (component))
-                return *found;
-        throw std::logic_error ("no such child");
-    }
+    Child& child() { return childOf<Child> (*content); }
 
     juce::Component& bar() { return child<amp_ui::StageBar>(); }
     KnobEditor& editor() { return child<KnobEditor>(); }
@@ -253,13 +257,7 @@ protected:
     }
 
     template <typename Child>
-    Child& child()
-    {
-        for (auto* component : content->getChildren())
-            if (auto* found = dynamic_cast<Child*> (component))
-                return *found;
-        throw std::logic_error ("no such child");
-    }
+    Child& child() { return childOf<Child> (*content); }
 
     amp_ui::AmpEditorBase& editor() { return child<amp_ui::AmpEditorBase>(); }
 
