@@ -52,7 +52,8 @@ void StageWindow::createContent()
                                          holder.getMuteInputValue(),
                                          [&holder] { holder.showAudioSettingsDialog(); },
                                          &holder.deviceManager,
-                                         [this] { if (onLatencyChanged != nullptr) onLatencyChanged(); } }),
+                                         [this] { if (onLatencyChanged != nullptr) onLatencyChanged(); },
+                                         &holder }),
                      true);
 }
 

@@ -5,6 +5,7 @@ namespace amp_ui::StandaloneSettingsKeys
 
 inline constexpr const char* audioSetup = "audioSetup";
 inline constexpr const char* upgradedToAsioDefault = "upgradedToAsioDefault";
+inline constexpr const char* inputChoice = "inputChoice";
 
 // Written by JUCE's holder; the stage window writes the position and clears the state as
 // JUCE's window does.

@@ -7,11 +7,48 @@ TappedPluginHolder::TappedPluginHolder (juce::PropertySet* settingsToUse, LiveAu
     : TapReference { tapToFeed },
       juce::StandalonePluginHolder (settingsToUse, false, {}, nullptr, {}, false)
 {
+    // JUCE's constructor started the device before these callbacks were this class's.
+    playChosenInputs (InputChoice::load (settings.get()));
 }
 
 TappedPluginHolder::~TappedPluginHolder()
 {
     deviceManager.closeAudioDevice();
+}
+
+int TappedPluginHolder::numDeviceInputs() const
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+    return device != nullptr ? device->getActiveInputChannels().countNumberOfSetBits() : 0;
+}
+
+void TappedPluginHolder::choose (InputSource source)
+{
+    InputChoice::save (settings.get(), source);
+    playChosenInputs (source);
+}
+
+void TappedPluginHolder::playChosenInputs (InputSource source)
+{
+    // The device manager holds this lock around every block, so the processor is laid out
+    // again between two blocks, as at a device start.
+    const juce::ScopedLock noBlockMeanwhile (deviceManager.getAudioCallbackLock());
+    routing.setSource (source);
+
+    if (auto* device = deviceManager.getCurrentAudioDevice())
+        audioDeviceAboutToStart (device);
+}
+
+void TappedPluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    const auto deviceInputs = device->getActiveInputChannels().countNumberOfSetBits();
+    chosenInputs.show (*device, InputChoice::channelsFed (routing.getSource(), deviceInputs));
+
+    // As JUCE's holder does, with the chosen inputs in place of the device's.
+    emptyBuffer.setSize (chosenInputs.getActiveInputChannels().countNumberOfSetBits(), device->getCurrentBufferSizeSamples());
+    emptyBuffer.clear();
+    player.audioDeviceAboutToStart (&chosenInputs);
+    player.setMidiOutput (deviceManager.getDefaultMidiOutput());
 }
 
 void TappedPluginHolder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
@@ -21,15 +58,20 @@ void TappedPluginHolder::audioDeviceIOCallbackWithContext (const float* const* i
                                                            int numSamples,
                                                            const juce::AudioIODeviceCallbackContext& context)
 {
+    InputRouting::Channels chosen {};
+    auto numChosen = routing.route (inputChannelData, numInputChannels, chosen);
+    const float* const* inputs = chosen.data();
+
     // JUCE's holder does the same with its feedback mute before handing the block to its player.
     if (muteInput)
     {
         emptyBuffer.clear();
-        inputChannelData = emptyBuffer.getArrayOfReadPointers();
+        inputs = emptyBuffer.getArrayOfReadPointers();
+        numChosen = juce::jmin (numChosen, emptyBuffer.getNumChannels());
     }
 
-    tap.captureInput (inputChannelData, numInputChannels, numSamples);
-    player.audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels, outputChannelData, numOutputChannels, numSamples, context);
+    tap.captureInput (inputs, numChosen, numSamples);
+    player.audioDeviceIOCallbackWithContext (inputs, numChosen, outputChannelData, numOutputChannels, numSamples, context);
     tap.processOutput (outputChannelData, numOutputChannels, numSamples);
 }
 

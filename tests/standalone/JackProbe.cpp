@@ -1,8 +1,9 @@
-// A small JACK client for the end-to-end test: it plays a sine into every audio input of a
-// client, records that client's first audio output, and writes what it sent and what came back
-// as interleaved 32-bit floats (sent, received) for each frame.
+// A small JACK client for the end-to-end test: it plays a sine into the audio inputs of a
+// client, records that client's first two audio outputs, and writes what it sent and what came
+// back as interleaved 32-bit floats (sent, first output, second output) for each frame. The
+// sine goes into every input, or only into the one numbered by [input] (1 the first).
 //
-// Usage: ostravel_jack_probe <client> <output file> [seconds] [frequency] [amplitude] [timeout]
+// Usage: ostravel_jack_probe <client> <output file> [seconds] [frequency] [amplitude] [timeout] [input]
 
 #include <jack/jack.h>
 
@@ -23,12 +24,13 @@ struct Probe
 {
     jack_port_t* send = nullptr;
     jack_port_t* receive = nullptr;
+    jack_port_t* receiveSecond = nullptr;
     double phaseIncrement = 0.0;
     double phase = 0.0;
     float amplitude = 0.5f;
     size_t settleFrames = 0;
     size_t framesSeen = 0;
-    std::vector<float> sent, received;
+    std::vector<float> sent, received, receivedSecond;
     size_t recorded = 0;
     std::atomic<bool> done { false };
 };
@@ -38,6 +40,7 @@ int process (jack_nframes_t numFrames, void* arg)
     auto& probe = *static_cast<Probe*> (arg);
     auto* out = static_cast<float*> (jack_port_get_buffer (probe.send, numFrames));
     const auto* in = static_cast<const float*> (jack_port_get_buffer (probe.receive, numFrames));
+    const auto* inSecond = static_cast<const float*> (jack_port_get_buffer (probe.receiveSecond, numFrames));
 
     for (jack_nframes_t i = 0; i < numFrames; ++i)
     {
@@ -48,6 +51,7 @@ int process (jack_nframes_t numFrames, void* arg)
         {
             probe.sent[probe.recorded] = out[i];
             probe.received[probe.recorded] = in[i];
+            probe.receivedSecond[probe.recorded] = inSecond[i];
 
             if (++probe.recorded == probe.sent.size())
                 probe.done.store (true);
@@ -100,7 +104,7 @@ int fail (const char* message)
 int main (int argc, char** argv)
 {
     if (argc < 3)
-        return fail ("usage: ostravel_jack_probe <client> <output file> [seconds] [frequency] [amplitude] [timeout]");
+        return fail ("usage: ostravel_jack_probe <client> <output file> [seconds] [frequency] [amplitude] [timeout] [input]");
 
     const std::string target = argv[1];
     const std::string outputPath = argv[2];
@@ -108,6 +112,7 @@ int main (int argc, char** argv)
     const double frequency = argc > 4 ? std::atof (argv[4]) : 220.0;
     const float amplitude = argc > 5 ? (float) std::atof (argv[5]) : 0.5f;
     const double timeout = argc > 6 ? std::atof (argv[6]) : 15.0;
+    const int onlyInput = argc > 7 ? std::atoi (argv[7]) : 0;
     const auto deadline = Clock::now() + std::chrono::duration<double> (timeout);
 
     jack_client_t* client = nullptr;
@@ -152,10 +157,12 @@ int main (int argc, char** argv)
     probe.settleFrames = (size_t) (0.5 * rate);
     probe.sent.assign ((size_t) (seconds * rate), 0.0f);
     probe.received.assign (probe.sent.size(), 0.0f);
+    probe.receivedSecond.assign (probe.sent.size(), 0.0f);
     probe.send = jack_port_register (client, "send", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     probe.receive = jack_port_register (client, "receive", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    probe.receiveSecond = jack_port_register (client, "receive_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
 
-    if (probe.send == nullptr || probe.receive == nullptr)
+    if (probe.send == nullptr || probe.receive == nullptr || probe.receiveSecond == nullptr)
         return fail ("could not register the probe's ports");
 
     jack_set_process_callback (client, process, &probe);
@@ -163,10 +170,16 @@ int main (int argc, char** argv)
     if (jack_activate (client) != 0)
         return fail ("could not activate the probe");
 
-    for (const auto& input : targetInputs)
-        jack_connect (client, jack_port_name (probe.send), input.c_str());
+    if (onlyInput > (int) targetInputs.size())
+        return fail ("the client has no such input");
+
+    for (size_t i = 0; i < targetInputs.size(); ++i)
+        if (onlyInput == 0 || (int) i + 1 == onlyInput)
+            jack_connect (client, jack_port_name (probe.send), targetInputs[i].c_str());
 
     jack_connect (client, targetOutputs.front().c_str(), jack_port_name (probe.receive));
+    if (targetOutputs.size() > 1)
+        jack_connect (client, targetOutputs[1].c_str(), jack_port_name (probe.receiveSecond));
 
     while (! probe.done.load() && Clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
@@ -184,8 +197,8 @@ int main (int argc, char** argv)
 
     for (size_t i = 0; i < probe.sent.size(); ++i)
     {
-        const float frame[2] { probe.sent[i], probe.received[i] };
-        std::fwrite (frame, sizeof (float), 2, file);
+        const float frame[3] { probe.sent[i], probe.received[i], probe.receivedSecond[i] };
+        std::fwrite (frame, sizeof (float), 3, file);
     }
 
     std::fclose (file);

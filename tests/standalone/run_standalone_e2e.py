@@ -5,8 +5,9 @@ Starts its own X server (Xvfb) and its own JACK server (dummy driver, 48000 Hz, 
 runs the application with a private HOME so that no user settings are touched, and checks:
 start-up without a display, the window title and its layout (the stage bar between the notice
 and the editor), the title following a new oversampling latency, the settings file, the tuner
-muting the output, audio through the application, the plug-in state surviving a quit and a
-restart, and audio through the LV2 plug-in in jalv.
+muting the output, audio through the application, the first input played on both outputs by
+default and the stereo input choice, the plug-in state surviving a quit and a restart, and
+audio through the LV2 plug-in in jalv.
 Everything it started is stopped at the end, also on failure.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb or no jackd on this machine).
@@ -39,12 +40,12 @@ STATUS_LINE = re.compile(r"^Ostravel  \|  JACK  \|  48000 Hz / 128 smp  \|  I/O:
 
 # The window from the top, inside its one-pixel frame: JUCE's title bar, the muted-input notice
 # while the input is muted, the stage bar, and the editor at its fixed size.
-FRAME, TITLE_BAR, NOTICE, STAGE_BAR = 1, 26, 30, 44
+FRAME, TITLE_BAR, NOTICE, STAGE_BAR = 1, 26, 30, 60
 EDITOR_WIDTH, EDITOR_HEIGHT = 940, 560
 # In the window: the stage bar's tuner button, and the editor's oversampling boxes (factor at
 # x 650, 90 wide; filter at x 748, 172 wide; both 26 high at y 24 in the editor). A box's menu
 # lists its items 24 apart, the first centred 13 below the box.
-TUNER_BUTTON_X = FRAME + 720
+TUNER_BUTTON_X = FRAME + 680
 FACTOR_BOX_X, FILTER_BOX_X = FRAME + 695, FRAME + 834
 BOX_CENTRE_Y, BOX_BOTTOM = 37, 50
 
@@ -146,7 +147,7 @@ def processed_audio_report(recording_path, label):
     of its energy that is not a sine at the probe's frequency. Linear processing (filters, the
     cabinet, gains) of a sine leaves a sine of the same frequency, so only the amplifier's
     non-linearity can raise that share above numerical noise."""
-    frames = np.fromfile(recording_path, dtype=np.float32).reshape(-1, 2).astype(np.float64)
+    frames = recording(recording_path)
     sent, received = frames[:, 0], frames[:, 1]
     energy = float(np.sum(received ** 2))
     rms = float(np.sqrt(energy / len(received)))
@@ -164,6 +165,15 @@ def processed_audio_report(recording_path, label):
     distortion = 1.0 - float(np.sum(fundamental ** 2)) / energy
     expect(distortion > 1e-3, "%s: the output is distorted (%.2e of its energy is not at %g Hz)"
            % (label, distortion, PROBE_FREQUENCY))
+
+
+def recording(path):
+    """The probe's frames: what it sent, then the client's first and second outputs."""
+    return np.fromfile(path, dtype=np.float32).reshape(-1, 3).astype(np.float64)
+
+
+def rms(signal):
+    return float(np.sqrt(np.mean(signal ** 2)))
 
 
 class Session:
@@ -253,9 +263,17 @@ class Session:
             time.sleep(0.1)
         raise Failure("the window title reads the JACK status line (last seen: %r)" % title)
 
-    def main_window(self):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
-                              env=self.environment(), capture_output=True, text=True).stdout.split()[0]
+    def main_window(self, timeout=5.0):
+        # A busy X server can briefly answer a search with nothing.
+        deadline = time.monotonic() + timeout
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostravel"],
+                                   env=self.environment(), capture_output=True, text=True).stdout.split()
+            if found:
+                return found[0]
+            if time.monotonic() > deadline:
+                raise Failure("the application's window is shown")
+            time.sleep(0.1)
 
     def window_size(self):
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.main_window()],
@@ -299,9 +317,11 @@ class Session:
         code = self.stop(app, signal.SIGTERM)
         check(code == 0, "the application quits cleanly on SIGTERM (exit code %s)" % code)
 
-    def probe(self, client, name, seconds=1.0):
+    def probe(self, client, name, seconds=1.0, only_input=0):
+        """Records the client with the probe's sine in every input, or only in the one numbered."""
         path = os.path.join(self.work_dir, name + ".f32")
-        result = subprocess.run([self.args.probe, client, path, str(seconds), str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15"],
+        result = subprocess.run([self.args.probe, client, path, str(seconds), str(PROBE_FREQUENCY), str(PROBE_AMPLITUDE), "15",
+                                 str(only_input)],
                                 env=self.environment(), capture_output=True, text=True, timeout=30)
         check(result.returncode == 0, "the JACK probe recorded %s (%s)" % (client, (result.stdout + result.stderr).strip()))
         return path
@@ -311,7 +331,7 @@ class Session:
         application late."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            heard = np.fromfile(self.probe(client, "waiting", 0.25), dtype=np.float32).reshape(-1, 2)[:, 1]
+            heard = recording(self.probe(client, "waiting", 0.25))[:, 1]
             if (float(np.max(np.abs(heard))) == 0.0) == silent:
                 return True
         return False
@@ -404,20 +424,44 @@ def second_start(session):
     check(session.wait_for_output(APP_JACK_CLIENT, silent=True), "the output falls silent once the tuner opens")
     tuning = session.probe(APP_JACK_CLIENT, "tuning")
     session.screenshot("ostravel_tuner.png")
-    heard = np.fromfile(tuning, dtype=np.float32).reshape(-1, 2)[:, 1]
+    heard = recording(tuning)[:, 1]
     expect(float(np.max(np.abs(heard))) == 0.0, "the output stays silent while the tuner is open (peak %.2e)"
            % float(np.max(np.abs(heard))))
     session.click(TUNER_BUTTON_X, FRAME + TITLE_BAR + STAGE_BAR // 2)
     check(session.wait_for_output(APP_JACK_CLIENT, silent=False), "the output sounds again once the tuner closes")
 
-    recording = session.probe(APP_JACK_CLIENT, "standalone")
+    processed = session.probe(APP_JACK_CLIENT, "standalone")
+
+    # Settings from before the input choice play the first input on both outputs.
+    first_only = recording(session.probe(APP_JACK_CLIENT, "first-input", only_input=1))
+    left, right = first_only[:, 1], first_only[:, 2]
+    expect(rms(left) > 1e-3, "the first input alone sounds (RMS %.4f)" % rms(left))
+    expect(float(np.max(np.abs(left - right))) <= 1e-6,
+           "the first input plays on both outputs (largest difference %.2e)" % float(np.max(np.abs(left - right))))
     session.quit_app(app)
 
     root = state_xml(juce_base64_decode(SettingsFile(session.settings_path).text("filterState")))
     value = parameter_value(root, PRESET_PARAMETER)
     check(abs(value - PRESET_VALUE) < 1e-3,
           "the restored state survives a restart (%s = %g)" % (PRESET_PARAMETER, value))
-    processed_audio_report(recording, "standalone")
+    processed_audio_report(processed, "standalone")
+
+
+def stereo_start(session):
+    settings = SettingsFile(session.settings_path)
+    check(settings.text("inputChoice") is None, "no input was chosen, so the settings hold no choice")
+    settings.set_text("inputChoice", "stereo")
+    settings.save()
+
+    app = session.start_app("app-stereo.log")
+    session.window_title(app)
+    session.screenshot("ostravel_stereo_input.png")
+    second_only = recording(session.probe(APP_JACK_CLIENT, "second-input", only_input=2))
+    left, right = second_only[:, 1], second_only[:, 2]
+    expect(rms(right) > 1e-3, "with Stereo (1+2) the second output follows the second input (RMS %.4f)" % rms(right))
+    expect(rms(left) < 1e-2 * rms(right), "with Stereo (1+2) the first output stays with the silent first input (RMS %.2e)" % rms(left))
+    session.quit_app(app)
+    check(SettingsFile(session.settings_path).text("inputChoice") == "stereo", "the input choice is kept in the settings")
 
 
 def lv2_in_jalv(session):
@@ -463,6 +507,7 @@ def main():
             settings = first_start(session)
             seed_settings(settings)
             second_start(session)
+            stereo_start(session)
             lv2_in_jalv(session)
     except (Failure, subprocess.TimeoutExpired) as failure:
         print("FAIL:", failure)

@@ -13,8 +13,8 @@ namespace
     constexpr float gap = 4.0f;
 }
 
-LevelMeter::LevelMeter (const juce::String& meterCaption)
-    : caption (meterCaption)
+LevelMeter::LevelMeter (const juce::String& meterCaption, Scale scaleShown)
+    : caption (meterCaption), scale (scaleShown)
 {
     setTooltip (caption + " peak level, -60 to +6 dBFS; the light shows a peak at full scale or over until clicked");
 }
@@ -29,7 +29,7 @@ void LevelMeter::update (float peak, double elapsedSeconds)
 
 juce::Rectangle<float> LevelMeter::barArea() const
 {
-    auto area = getLocalBounds().toFloat();
+    auto area = getLocalBounds().toFloat().withHeight ((float) barHeight);
     area.removeFromLeft (captionWidth);
     area.removeFromRight (clipLightWidth + gap);
     return area.reduced (0.0f, 1.0f);
@@ -37,7 +37,7 @@ juce::Rectangle<float> LevelMeter::barArea() const
 
 juce::Rectangle<float> LevelMeter::clipLightArea() const
 {
-    return getLocalBounds().toFloat().removeFromRight (clipLightWidth).reduced (0.0f, 1.0f);
+    return getLocalBounds().toFloat().withHeight ((float) barHeight).removeFromRight (clipLightWidth).reduced (0.0f, 1.0f);
 }
 
 float LevelMeter::xOf (float decibels) const
@@ -58,11 +58,11 @@ void LevelMeter::paint (juce::Graphics& g)
 {
     shown = drawingNow();
 
-    g.setColour (StagePalette::caption);
-    g.setFont (AmpFonts::make (10.0f, juce::Font::bold));
-    g.drawText (caption, getLocalBounds().toFloat().removeFromLeft (captionWidth), juce::Justification::centredLeft, false);
-
     const auto bar = barArea();
+    g.setColour (StagePalette::caption);
+    g.setFont (AmpFonts::make (12.0f, juce::Font::bold));
+    g.drawText (caption, bar.withX (0.0f).withWidth (captionWidth), juce::Justification::centredLeft, false);
+
     g.setColour (StagePalette::track);
     g.fillRoundedRectangle (bar, 2.0f);
 
@@ -73,7 +73,28 @@ void LevelMeter::paint (juce::Graphics& g)
     g.fillRoundedRectangle (bar.withRight (xOf (ballistics.getLevelDb())), 2.0f);
 
     g.setColour (StagePalette::mark.withAlpha (0.5f));
-    g.fillRect (juce::Rectangle<float> (xOf (0.0f), bar.getY(), 1.0f, bar.getHeight()));
+    for (auto decibels : markedDecibels)
+        g.fillRect (juce::Rectangle<float> (xOf (decibels), bar.getY(), 1.0f, bar.getHeight()));
+
+    if (scale == Scale::labelled)
+    {
+        g.setColour (StagePalette::caption);
+        g.setFont (AmpFonts::make (10.0f, juce::Font::bold));
+        // -6 and 0 stand close together, so their figures lean away from each other.
+        for (auto decibels : markedDecibels)
+        {
+            const auto x = xOf (decibels);
+            const auto figure = juce::Rectangle<float> (x - 15.0f, (float) barHeight, 30.0f, (float) scaleHeight);
+            const auto text = juce::String ((int) decibels);
+
+            if (decibels >= 0.0f)
+                g.drawText (text, figure.withX (x - 2.0f), juce::Justification::centredLeft, false);
+            else if (decibels >= -6.0f)
+                g.drawText (text, figure.withRight (x + 2.0f), juce::Justification::centredRight, false);
+            else
+                g.drawText (text, figure, juce::Justification::centred, false);
+        }
+    }
 
     if (ballistics.getPeakHoldDb() > MeterBallistics::floorDb)
     {

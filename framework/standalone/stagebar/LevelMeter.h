@@ -7,13 +7,20 @@
 namespace amp_ui
 {
 
-/** One horizontal peak meter of the stage bar: a caption, the bar with its peak mark and a
-    0 dBFS tick, and the clip light, which a click clears. */
+/** One horizontal peak meter of the stage bar: a caption, the bar with its peak mark and ticks
+    at 0, -6 and -18 dBFS, the clip light, which a click clears, and, for one meter of a pair,
+    the figures of those ticks under the bar. */
 class LevelMeter : public juce::Component,
                    public juce::SettableTooltipClient
 {
 public:
-    explicit LevelMeter (const juce::String& caption);
+    enum class Scale { ticksOnly, labelled };
+
+    static constexpr int barHeight = 22;
+    static constexpr int scaleHeight = 12;
+    static constexpr float markedDecibels[] { -18.0f, -6.0f, 0.0f };
+
+    LevelMeter (const juce::String& caption, Scale scale);
 
     /** The peak since the last update and the time since it; repaints when what the meter shows
         moves by a pixel or the clip light changes, so a meter at rest costs nothing to draw. */
@@ -43,6 +50,7 @@ private:
     Drawing drawingNow() const;
 
     juce::String caption;
+    Scale scale;
     MeterBallistics ballistics;
     Drawing shown;
 };

@@ -1,5 +1,6 @@
 #include "framework/standalone/stagebar/StageBar.h"
 
+#include "framework/editor/AmpFonts.h"
 #include "framework/standalone/stagebar/StagePalette.h"
 
 namespace amp_ui
@@ -8,6 +9,7 @@ namespace amp_ui
 namespace
 {
     constexpr int meterIntervalMs = 33;
+    constexpr int midiHintMs = 5000;
     constexpr int buttonHeight = 24;
     constexpr int groupGap = 12;
     constexpr int buttonGap = 4;
@@ -15,8 +17,10 @@ namespace
     juce::String controlName (const juce::RangedAudioParameter& parameter) { return parameter.getName (64); }
 }
 
-StageBar::StageBar (PresetSession& presets, ControlHistory& controlHistory, ABCompare& abCompare, MidiControl& midiControl, LiveAudioTap& liveTap)
-    : history (controlHistory), compare (abCompare), midi (midiControl), tap (liveTap), presetSelector (presets)
+StageBar::StageBar (PresetSession& presets, ControlHistory& controlHistory, ABCompare& abCompare, MidiControl& midiControl, LiveAudioTap& liveTap,
+                    InputSelection* inputSelection)
+    : history (controlHistory), compare (abCompare), midi (midiControl), tap (liveTap), presetSelector (presets),
+      inputButton (inputSelection)
 {
     addAndMakeVisible (presetSelector);
 
@@ -32,7 +36,7 @@ StageBar::StageBar (PresetSession& presets, ControlHistory& controlHistory, ABCo
     bButton.onClick = [this] { compare.choose (ABCompare::b); };
     copyButton.onClick = [this] { compare.copyToOther(); };
 
-    learnButton.onClick = [this] { midi.isLearning() ? midi.stopLearning() : midi.startLearning(); };
+    learnButton.onClick = [this] { toggleLearning(); };
     midiMenuButton.setButtonText (juce::String::fromUTF8 ("\xe2\x96\xbe"));
     midiMenuButton.setTooltip ("Learned MIDI controllers");
     midiMenuButton.onClick = [this] { showMidiMenu(); };
@@ -46,6 +50,7 @@ StageBar::StageBar (PresetSession& presets, ControlHistory& controlHistory, ABCo
         addAndMakeVisible (button);
     }
 
+    addChildComponent (inputButton);
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
 
@@ -69,6 +74,32 @@ StageBar::~StageBar()
 void StageBar::setTunerShown (bool isShown)
 {
     tunerButton.setToggleState (isShown, juce::dontSendNotification);
+}
+
+void StageBar::toggleLearning()
+{
+    if (midi.isLearning())
+        midi.stopLearning();
+    else if (hasMidiInput == nullptr || hasMidiInput())
+        midi.startLearning();
+    else
+        showMidiHint();
+}
+
+void StageBar::showMidiHint()
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr)
+        return;
+
+    midiHint = std::make_unique<juce::BubbleMessageComponent>();
+    parent->addChildComponent (*midiHint);
+
+    juce::AttributedString text;
+    text.append (noMidiInputHint, AmpFonts::make (14.0f, juce::Font::bold), StagePalette::brightText);
+    midiHint->setColour (juce::BubbleComponent::backgroundColourId, StagePalette::panel);
+    midiHint->setColour (juce::BubbleComponent::outlineColourId, StagePalette::warm);
+    midiHint->showAt (&learnButton, text, midiHintMs, true, false);
 }
 
 void StageBar::refreshButtons()
@@ -98,6 +129,7 @@ void StageBar::timerCallback()
     const auto elapsedSeconds = (now - lastMeterUpdate) / 1000.0;
     lastMeterUpdate = now;
 
+    inputButton.refresh();
     inputMeter.update (tap.inputPeak.take(), elapsedSeconds);
     outputMeter.update (tap.outputPeak.take(), elapsedSeconds);
 }
@@ -106,7 +138,7 @@ void StageBar::showMidiMenu()
 {
     juce::PopupMenu menu;
     menu.addItem (midi.isLearning() ? "Stop learning" : "Learn: move a control, then send a controller",
-                  [this] { midi.isLearning() ? midi.stopLearning() : midi.startLearning(); });
+                  [this] { toggleLearning(); });
     menu.addSeparator();
     menu.addSectionHeader ("Learned controllers");
 
@@ -144,20 +176,21 @@ void StageBar::resized()
         row.removeFromLeft (gapAfter);
     };
 
-    place (presetSelector, 282, groupGap);
-    place (undoButton, 50, buttonGap);
-    place (redoButton, 50, groupGap);
+    place (presetSelector, 250, groupGap);
+    place (undoButton, 46, buttonGap);
+    place (redoButton, 46, groupGap);
     place (aButton, 28, buttonGap);
     place (bButton, 28, buttonGap);
     place (copyButton, 40, groupGap);
     place (learnButton, 120, buttonGap);
     place (midiMenuButton, 20, groupGap);
     place (tunerButton, 60, groupGap);
+    place (inputButton, 56, groupGap);
 
-    auto meters = getLocalBounds().withLeft (row.getX()).reduced (0, 8).withTrimmedRight (8);
-    const auto meterHeight = meters.getHeight() / 2;
-    inputMeter.setBounds (meters.removeFromTop (meterHeight).reduced (0, 1));
-    outputMeter.setBounds (meters.reduced (0, 1));
+    // The input's meter carries the scale that both share, under its bar.
+    auto meters = getLocalBounds().withLeft (row.getX()).reduced (0, 2).withTrimmedRight (8);
+    outputMeter.setBounds (meters.removeFromBottom (LevelMeter::barHeight));
+    inputMeter.setBounds (meters.removeFromTop (LevelMeter::barHeight + LevelMeter::scaleHeight));
 }
 
 } // namespace amp_ui

@@ -3,6 +3,8 @@
 #include "framework/editor/AmpEditorBase.h"
 #include "framework/standalone/stagebar/StageShortcuts.h"
 
+#include <algorithm>
+
 namespace amp_ui
 {
 
@@ -21,7 +23,7 @@ StageContent::StageContent (Services servicesToUse)
       latencyWatcher (services.processor, [this] { if (services.onLatencyChanged != nullptr) services.onLatencyChanged(); }),
       notice (services.muteInput, services.showAudioSettings),
       editor (services.processor.createEditorIfNeeded()),
-      bar (presets, history, compare, midi, services.tap),
+      bar (presets, history, compare, midi, services.tap, services.input),
       tuner (services.tap, [&processor = services.processor] { return processor.getSampleRate(); }, services.settings)
 {
     addChildComponent (notice);
@@ -48,7 +50,17 @@ StageContent::StageContent (Services servicesToUse)
     tuner.onOpenChanged = [this] { bar.setTunerShown (tuner.isOpen()); };
 
     if (services.devices != nullptr)
+    {
         services.devices->addMidiInputDeviceCallback ({}, &midiRelay);
+        bar.hasMidiInput = [devices = services.devices]
+        {
+            const auto inputs = juce::MidiInput::getAvailableDevices();
+            return std::any_of (inputs.begin(), inputs.end(), [devices] (const juce::MidiDeviceInfo& input)
+            {
+                return devices->isMidiInputDeviceEnabled (input.identifier);
+            });
+        };
+    }
 
     setWantsKeyboardFocus (true);
     updateSize();

@@ -4,6 +4,7 @@
 #include "framework/processor/CabinetSource.h"
 #include "framework/standalone/MutedInputNotice.h"
 #include "framework/standalone/ProcessorLatencyWatcher.h"
+#include "framework/standalone/input/InputSelection.h"
 #include "framework/standalone/liveaudio/LiveAudioTap.h"
 #include "framework/standalone/midi/MidiControl.h"
 #include "framework/standalone/midi/MidiInputRelay.h"
@@ -43,6 +44,7 @@ public:
         std::function<void()> showAudioSettings;
         juce::AudioDeviceManager* devices = nullptr;  // the MIDI inputs, when there is a device manager
         std::function<void()> onLatencyChanged;       // the processor reported a new latency
+        InputSelection* input = nullptr;              // the input choice, where the application offers one
     };
 
     explicit StageContent (Services services);

@@ -121,14 +121,26 @@ void TunerPanel::listen()
 
 juce::Rectangle<float> TunerPanel::panelArea() const
 {
-    return getLocalBounds().toFloat().withSizeKeepingCentre (560.0f, 320.0f);
+    return getLocalBounds().toFloat().reduced (12.0f);
+}
+
+juce::Rectangle<float> TunerPanel::scaleArea() const
+{
+    const auto panel = panelArea();
+    return { panel.getX() + 60.0f, panel.getY() + 318.0f, panel.getWidth() - 120.0f, 64.0f };
+}
+
+float TunerPanel::xOfCents (double cents) const
+{
+    const auto scale = scaleArea();
+    return scale.getX() + scale.getWidth() * (float) (juce::jlimit (-50.0, 50.0, cents) + 50.0) / 100.0f;
 }
 
 void TunerPanel::resized()
 {
     const auto panel = panelArea().toNearestInt();
     muteButton.setBounds (panel.getX() + 24, panel.getBottom() - 44, 300, 26);
-    closeButton.setBounds (panel.getRight() - 24 - 90, panel.getBottom() - 44, 90, 26);
+    closeButton.setBounds (panel.getRight() - 24 - 110, panel.getBottom() - 48, 110, 32);
 }
 
 void TunerPanel::mouseDown (const juce::MouseEvent& event)
@@ -149,41 +161,53 @@ void TunerPanel::paint (juce::Graphics& g)
     g.drawRoundedRectangle (panel, 10.0f, 1.0f);
 
     g.setColour (StagePalette::dimText);
-    g.setFont (AmpFonts::make (12.0f, juce::Font::bold));
-    g.drawText ("TUNER", panel.withHeight (34.0f).withTrimmedLeft (24.0f), juce::Justification::centredLeft, false);
-    g.drawText ("A4 = 440 Hz", panel.withHeight (34.0f).withTrimmedRight (24.0f), juce::Justification::centredRight, false);
+    g.setFont (AmpFonts::make (14.0f, juce::Font::bold));
+    g.drawText ("TUNER", panel.withHeight (40.0f).withTrimmedLeft (24.0f), juce::Justification::centredLeft, false);
+    g.drawText ("A4 = 440 Hz", panel.withHeight (40.0f).withTrimmedRight (24.0f), juce::Justification::centredRight, false);
 
-    const auto noteArea = juce::Rectangle<float> (panel.getX(), panel.getY() + 30.0f, panel.getWidth(), 120.0f);
-    const auto scale = juce::Rectangle<float> (panel.getX() + 40.0f, panel.getY() + 170.0f, panel.getWidth() - 80.0f, 36.0f);
+    const auto noteArea = juce::Rectangle<float> (panel.getX(), panel.getY() + 36.0f, panel.getWidth(), 170.0f);
+    const auto centsArea = juce::Rectangle<float> (panel.getX(), panel.getY() + 210.0f, panel.getWidth(), 90.0f);
+    const auto scale = scaleArea();
 
-    // The scale: a tick every 10 cents, longer at the centre.
+    const auto hasPitch = shown.hasPitch;
+    const auto note = hasPitch ? amp_dsp::ChromaticNote::fromFrequency (shown.frequencyHz) : amp_dsp::ChromaticNote {};
+    const auto inTune = hasPitch && std::abs (note.cents) <= inTuneCents;
+    const auto colour = ! hasPitch ? StagePalette::dimText : inTune ? StagePalette::good : StagePalette::warm;
+
+    // The bar: its track, the in-tune zone lit while the note is in it, a tick every 10 cents.
+    g.setColour (StagePalette::track);
+    g.fillRoundedRectangle (scale, 6.0f);
+    const auto zone = juce::Rectangle<float> (xOfCents (-inTuneCents), scale.getY(), xOfCents (inTuneCents) - xOfCents (-inTuneCents), scale.getHeight());
+    g.setColour (StagePalette::good.withAlpha (inTune ? 1.0f : 0.45f));
+    g.fillRect (zone);
+
     g.setColour (StagePalette::scale);
     for (int cents = -50; cents <= 50; cents += 10)
     {
-        const auto x = scale.getX() + scale.getWidth() * (float) (cents + 50) / 100.0f;
-        const auto height = cents == 0 ? scale.getHeight() : scale.getHeight() * 0.45f;
-        g.fillRect (juce::Rectangle<float> (x - 0.5f, scale.getCentreY() - height / 2.0f, cents == 0 ? 2.0f : 1.0f, height));
+        if (cents == 0)
+            continue;
+        const auto height = cents % 50 == 0 ? scale.getHeight() : scale.getHeight() * 0.4f;
+        g.fillRect (juce::Rectangle<float> (xOfCents (cents) - 1.0f, scale.getCentreY() - height / 2.0f, 2.0f, height));
     }
 
-    g.setFont (AmpFonts::make (11.0f, juce::Font::plain));
-    g.drawText ("-50", scale.withWidth (40.0f).translated (-20.0f, 24.0f), juce::Justification::centred, false);
-    g.drawText ("+50", scale.withLeft (scale.getRight() - 20.0f).withWidth (40.0f).translated (0.0f, 24.0f), juce::Justification::centred, false);
+    g.setColour (StagePalette::caption);
+    g.setFont (AmpFonts::make (16.0f, juce::Font::bold));
+    for (int cents : { -50, -25, 0, 25, 50 })
+        g.drawText (cents > 0 ? "+" + juce::String (cents) : juce::String (cents),
+                    juce::Rectangle<float> (xOfCents (cents) - 30.0f, scale.getBottom() + 4.0f, 60.0f, 22.0f), juce::Justification::centred, false);
 
-    if (! shown.hasPitch)
+    if (! hasPitch)
     {
         g.setColour (StagePalette::dimText);
-        g.setFont (AmpFonts::make (64.0f, juce::Font::bold));
+        g.setFont (AmpFonts::make (120.0f, juce::Font::bold));
         g.drawText (juce::String::fromUTF8 ("\xe2\x80\x94"), noteArea, juce::Justification::centred, false);
-        g.setFont (AmpFonts::make (13.0f, juce::Font::plain));
-        g.drawText ("Play a single note", scale.translated (0.0f, 44.0f).withHeight (20.0f), juce::Justification::centred, false);
+        g.setFont (AmpFonts::make (22.0f, juce::Font::plain));
+        g.drawText ("Play a single note", centsArea, juce::Justification::centred, false);
         return;
     }
 
-    const auto note = amp_dsp::ChromaticNote::fromFrequency (shown.frequencyHz);
-    const auto colour = std::abs (note.cents) <= inTuneCents ? StagePalette::good : StagePalette::warm;
-
-    const auto nameFont = AmpFonts::make (96.0f, juce::Font::bold);
-    const auto octaveFont = AmpFonts::make (34.0f, juce::Font::bold);
+    const auto nameFont = AmpFonts::make (170.0f, juce::Font::bold);
+    const auto octaveFont = AmpFonts::make (60.0f, juce::Font::bold);
     const auto nameWidth = nameFont.getStringWidthFloat (note.name());
     const auto octaveText = juce::String (note.octave());
     const auto octaveWidth = octaveFont.getStringWidthFloat (octaveText);
@@ -193,15 +217,29 @@ void TunerPanel::paint (juce::Graphics& g)
     g.setFont (nameFont);
     g.drawText (note.name(), juce::Rectangle<float> (left, noteArea.getY(), nameWidth + 2.0f, noteArea.getHeight()), juce::Justification::centredLeft, false);
     g.setFont (octaveFont);
-    g.drawText (octaveText, juce::Rectangle<float> (left + nameWidth, noteArea.getY() + 50.0f, octaveWidth + 2.0f, 50.0f), juce::Justification::centredLeft, false);
+    g.drawText (octaveText, juce::Rectangle<float> (left + nameWidth, noteArea.getY() + 80.0f, octaveWidth + 2.0f, 80.0f), juce::Justification::centredLeft, false);
 
-    const auto needleX = scale.getX() + scale.getWidth() * (float) (juce::jlimit (-50.0, 50.0, note.cents) + 50.0) / 100.0f;
-    g.fillRoundedRectangle (juce::Rectangle<float> (needleX - 2.5f, scale.getY() - 6.0f, 5.0f, scale.getHeight() + 12.0f), 2.0f);
+    // The cents as a number large enough to read from a few steps away, the unit beside it.
+    const auto centsFont = AmpFonts::make (84.0f, juce::Font::bold);
+    const auto unitFont = AmpFonts::make (26.0f, juce::Font::bold);
+    const auto centsText = note.centsText();
+    const auto centsWidth = centsFont.getStringWidthFloat (centsText);
+    const auto unitWidth = unitFont.getStringWidthFloat ("cents") + 12.0f;
+    const auto centsLeft = centsArea.getCentreX() - (centsWidth + unitWidth) / 2.0f;
+    g.setFont (centsFont);
+    g.drawText (centsText, centsArea.withX (centsLeft).withWidth (centsWidth + 2.0f), juce::Justification::centredLeft, false);
+    g.setColour (StagePalette::dimText);
+    g.setFont (unitFont);
+    g.drawText ("cents", centsArea.withX (centsLeft + centsWidth + 12.0f).withWidth (unitWidth).withTrimmedTop (30.0f), juce::Justification::centredLeft, false);
 
-    g.setColour (StagePalette::brightText);
-    g.setFont (AmpFonts::make (15.0f, juce::Font::bold));
-    g.drawText (note.centsText() + " cents    " + juce::String (shown.frequencyHz, 2) + " Hz",
-                scale.translated (0.0f, 44.0f).withHeight (20.0f), juce::Justification::centred, false);
+    g.setColour (colour);
+    const auto needleX = xOfCents (note.cents);
+    g.fillRoundedRectangle (juce::Rectangle<float> (needleX - 4.0f, scale.getY() - 10.0f, 8.0f, scale.getHeight() + 20.0f), 3.0f);
+
+    g.setColour (StagePalette::caption);
+    g.setFont (AmpFonts::make (18.0f, juce::Font::plain));
+    g.drawText (juce::String (shown.frequencyHz, 2) + " Hz", juce::Rectangle<float> (scale.getX(), scale.getBottom() + 30.0f, scale.getWidth(), 24.0f),
+                juce::Justification::centredRight, false);
 }
 
 } // namespace amp_ui

@@ -12,8 +12,10 @@
 namespace amp_ui
 {
 
-/** The tuner, shown over the editor while it is open: the note with its octave, a cents scale
-    from -50 to +50 with its needle, the cents and the frequency. While open it listens to the
+/** The tuner, filling the editor's area while it is open, readable from a few steps away: the
+    note with its octave, the cents as a large number, a bar from -50 to +50 cents with its
+    needle and the in-tune zone of +-2 cents lit green while the note is in it, and the
+    frequency. While open it listens to the
     input through the tap, thirty times a second on the message thread, and mutes the output
     unless the user turned that off (kept in the settings, StandaloneSettingsKeys::tunerMutesOutput). */
 class TunerPanel : public juce::Component,
@@ -48,6 +50,8 @@ private:
     void timerCallback() override { listen(); }
     void applyMute();
     juce::Rectangle<float> panelArea() const;
+    juce::Rectangle<float> scaleArea() const;
+    float xOfCents (double cents) const;
 
     LiveAudioTap& tap;
     std::function<double()> sampleRate;

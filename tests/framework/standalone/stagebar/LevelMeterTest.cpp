@@ -9,15 +9,21 @@
 namespace
 {
 
-/** The meter's bar runs from x = 28 to 144 in a 160-wide meter; the clip light is the last 12. */
+using amp_ui::LevelMeter;
+
+/** The meter's bar runs from x = 28 to 144 in a 160-wide meter, 20 pixels high from y = 1; the
+    clip light is the last 12; the scale's figures come under the bar. */
 class LevelMeterTest : public ::testing::Test
 {
 protected:
-    LevelMeterTest() { meter.setSize (160, 14); }
+    LevelMeterTest() { meter.setSize (160, LevelMeter::barHeight + LevelMeter::scaleHeight); }
 
-    juce::Colour pixel (int x) { return meter.createComponentSnapshot (meter.getLocalBounds(), true, 1.0f).getPixelAt (x, 7); }
+    juce::Image snapshot() { return meter.createComponentSnapshot (meter.getLocalBounds(), true, 1.0f); }
+    juce::Colour pixel (int x) { return snapshot().getPixelAt (x, 7); }
 
-    amp_ui::LevelMeter meter { "OUT" };
+    static int xOf (float decibels) { return 28 + juce::roundToInt (116.0f * amp_ui::MeterBallistics::proportionOf (decibels)); }
+
+    LevelMeter meter { "OUT", LevelMeter::Scale::labelled };
     const juce::Colour trackColour = amp_ui::StagePalette::track;
     const juce::Colour clipOffColour = amp_ui::StagePalette::clipOff;
 };
@@ -27,6 +33,49 @@ TEST_F (LevelMeterTest, FillsTheBarUpToTheLevel)
     meter.update (juce::Decibels::decibelsToGain (-27.0f), 0.03);
     EXPECT_FALSE (test_support::ColourMatch::near (pixel (28 + 50), trackColour, 8)) << "filled below the level";
     EXPECT_TRUE (test_support::ColourMatch::near (pixel (28 + 64), trackColour, 8)) << "empty above it";
+}
+
+TEST_F (LevelMeterTest, TheBarIsTwentyPixelsHigh)
+{
+    meter.update (juce::Decibels::decibelsToGain (-27.0f), 0.03);
+    const auto image = snapshot();
+    auto filledRows = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const auto colour = image.getPixelAt (28 + 50, y);
+        filledRows += colour.getAlpha() > 0 && ! test_support::ColourMatch::near (colour, trackColour, 8) ? 1 : 0;
+    }
+    EXPECT_GE (filledRows, 20) << "twice the bar's first height";
+    EXPECT_LE (filledRows, LevelMeter::barHeight) << "the scale below stays clear";
+}
+
+TEST_F (LevelMeterTest, MarksZeroMinusSixAndMinusEighteenWithTicksAndFigures)
+{
+    const auto image = snapshot();
+    const auto figuresBelow = [&image] (int centreX)
+    {
+        auto lit = 0;
+        for (int y = LevelMeter::barHeight; y < image.getHeight(); ++y)
+            for (int x = centreX - 3; x <= centreX + 3; ++x)
+                lit += image.getPixelAt (x, y).getBrightness() > 0.35f ? 1 : 0;
+        return lit;
+    };
+
+    for (auto decibels : LevelMeter::markedDecibels)
+    {
+        EXPECT_FALSE (test_support::ColourMatch::near (image.getPixelAt (xOf (decibels), 10), trackColour, 8)) << decibels << " dB tick";
+        EXPECT_GT (figuresBelow (xOf (decibels)), 4) << decibels << " dB figure";
+    }
+
+    EXPECT_TRUE (test_support::ColourMatch::near (image.getPixelAt (xOf (-40.0f), 10), trackColour, 8)) << "no tick elsewhere";
+    EXPECT_EQ (figuresBelow (xOf (-40.0f)), 0);
+
+    LevelMeter unlabelled { "IN", LevelMeter::Scale::ticksOnly };
+    unlabelled.setSize (160, LevelMeter::barHeight + LevelMeter::scaleHeight);
+    const auto plain = unlabelled.createComponentSnapshot (unlabelled.getLocalBounds(), true, 1.0f);
+    EXPECT_FALSE (test_support::ColourMatch::near (plain.getPixelAt (xOf (-6.0f), 10), trackColour, 8));
+    for (int x = 0; x < plain.getWidth(); ++x)
+        ASSERT_LT (plain.getPixelAt (x, LevelMeter::barHeight + 6).getBrightness(), 0.35f) << "no figures at " << x;
 }
 
 TEST_F (LevelMeterTest, ClipLightComesOnAtFullScale)

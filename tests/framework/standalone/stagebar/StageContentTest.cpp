@@ -108,10 +108,10 @@ protected:
 
 TEST_F (StageContentTest, TheBarSitsBetweenTheMutedInputNoticeAndTheUnchangedEditor)
 {
-    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 44 + 560));
+    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 60 + 560));
     EXPECT_EQ (child<amp_ui::MutedInputNotice>().getBounds(), juce::Rectangle<int> (0, 0, 940, 30));
-    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 30, 940, 44));
-    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 74, 940, 560));
+    EXPECT_EQ (bar().getBounds(), juce::Rectangle<int> (0, 30, 940, 60));
+    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 90, 940, 560));
 
     test_support::EditorProbe (child<amp_ui::MutedInputNotice>()).button ("Settings...")->triggerClick();
     test_support::dispatchPendingMessages();
@@ -119,9 +119,9 @@ TEST_F (StageContentTest, TheBarSitsBetweenTheMutedInputNoticeAndTheUnchangedEdi
 
     muteInput = false;
     test_support::dispatchPendingMessages();
-    EXPECT_EQ (content->getHeight(), 44 + 560);
+    EXPECT_EQ (content->getHeight(), 60 + 560);
     EXPECT_EQ (bar().getY(), 0);
-    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 44, 940, 560));
+    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 60, 940, 560));
 }
 
 TEST_F (StageContentTest, CtrlZUndoesAControlGestureAndCtrlShiftZRedoesIt)
@@ -206,6 +206,21 @@ TEST_F (StageContentTest, MidiLearnBindsTheControlMovedToTheControllerSent)
     midi (juce::MidiMessage::controllerEvent (2, 7, 127));
     EXPECT_FLOAT_EQ (value (ids::outputLevel), 24.0f);
     EXPECT_DOUBLE_EQ (editor().knob.getValue(), 24.0) << "the editor's knob follows";
+}
+
+TEST_F (StageContentTest, MidiLearnWithNoMidiInputEnabledSaysSoInsteadOfWaiting)
+{
+    juce::AudioDeviceManager devices;
+    content.reset();
+    content = std::make_unique<StageContent> (StageContent::Services { processor, presets.makeLibrary(), tap, &settings, muteInput,
+                                                                       nullptr, &devices, nullptr });
+    click ("MIDI LEARN");
+    EXPECT_EQ (button ("MOVE A CONTROL"), nullptr) << "not learning";
+
+    auto& hint = child<juce::BubbleMessageComponent>();
+    EXPECT_TRUE (hint.isVisible());
+    EXPECT_EQ (juce::String (amp_ui::StageBar::noMidiInputHint), "No MIDI input is enabled: Options > Audio/MIDI Settings");
+    content.reset();
 }
 
 TEST_F (StageContentTest, TheMetersShowThePeaksTheTapSaw)

@@ -1,5 +1,7 @@
 #include "framework/standalone/stagebar/TunerPanel.h"
 #include "framework/standalone/StandaloneSettingsKeys.h"
+#include "framework/standalone/stagebar/StagePalette.h"
+#include "tests/support/ColourMatch.h"
 #include "framework/tuner/ChromaticNote.h"
 #include "tests/support/SyntheticNotes.h"
 
@@ -48,6 +50,27 @@ protected:
                 return *toggle;
         throw std::logic_error ("no mute button");
     }
+
+    /** Where the view's bar puts a number of cents: the bar spans x 72 to 868 and y 330 to 394. */
+    static int xOfCents (double cents) { return 72 + juce::roundToInt (796.0 * (cents + 50.0) / 100.0); }
+    static constexpr int barY = 362;
+
+    /** The height of what is drawn in the colour within the rows of the cents number. */
+    static int centsNumberHeight (const juce::Image& image, juce::Colour colour)
+    {
+        int top = -1, bottom = -1;
+        for (int y = 222; y < 312; ++y)
+            for (int x = 12; x < 928; ++x)
+                if (test_support::ColourMatch::near (image.getPixelAt (x, y), colour, 24))
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    }
+
+    juce::Image view() { return panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f); }
 
     double sampleRate = 48000.0;
     amp_ui::LiveAudioTap tap;
@@ -111,6 +134,32 @@ TEST_F (TunerPanelTest, FollowsANewDeviceRateAndForgetsWhatCameBeforeItOpened)
     panel.open();
     panel.listen();
     EXPECT_FALSE (panel.getReading().hasPitch);
+}
+
+TEST_F (TunerPanelTest, AStringInTuneLightsTheZoneAndShowsLargeGreenCents)
+{
+    panel.open();
+    play (pluckedLowE (0.8, 0.6));
+    ASSERT_TRUE (panel.getReading().hasPitch);
+    const auto image = view();
+
+    EXPECT_TRUE (test_support::ColourMatch::near (image.getPixelAt (30, 30), amp_ui::StagePalette::panel, 4)) << "the view fills the editor's area";
+    EXPECT_TRUE (test_support::ColourMatch::near (image.getPixelAt (xOfCents (-1.5), barY), amp_ui::StagePalette::good, 4)) << "the zone is lit";
+    EXPECT_TRUE (test_support::ColourMatch::near (image.getPixelAt (xOfCents (-15.0), barY), amp_ui::StagePalette::track, 4));
+    EXPECT_GE (centsNumberHeight (image, amp_ui::StagePalette::good), 48);
+}
+
+TEST_F (TunerPanelTest, AStringOutOfTuneMovesTheNeedleAndKeepsTheZoneDim)
+{
+    panel.open();
+    play (pluckedLowE (0.8, -12.3));
+    const auto image = view();
+
+    EXPECT_TRUE (test_support::ColourMatch::near (image.getPixelAt (xOfCents (-12.3), barY), amp_ui::StagePalette::warm, 4)) << "the needle";
+    const auto zone = image.getPixelAt (xOfCents (-1.5), barY);
+    EXPECT_FALSE (test_support::ColourMatch::near (zone, amp_ui::StagePalette::good, 24)) << "dim while out of tune";
+    EXPECT_GT (zone.getGreen(), zone.getRed() + 20) << "but still green, so the target shows";
+    EXPECT_GE (centsNumberHeight (image, amp_ui::StagePalette::warm), 48);
 }
 
 } // namespace
