@@ -328,20 +328,20 @@ TEST_F (StageContentWithAmpEditorTest, TheNoticeBarAndTunerAreDrawnAtTheEditorsZ
 {
     editor().setZoom (1.5f);
 
-    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 1410, 111 + 840));
-    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 111, 1410, 840));
+    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 1410, 135 + 840));
+    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 135, 1410, 840));
 
     const auto scale = juce::AffineTransform::scale (1.5f);
     for (auto* strip : std::initializer_list<juce::Component*> { &child<amp_ui::MutedInputNotice>(), &child<amp_ui::StageBar>(),
                                                                  &child<amp_ui::TunerPanel>() })
         EXPECT_EQ (strip->getTransform(), scale);
 
-    EXPECT_EQ (child<amp_ui::StageBar>().getBounds(), juce::Rectangle<int> (0, 30, 940, 44));
+    EXPECT_EQ (child<amp_ui::StageBar>().getBounds(), juce::Rectangle<int> (0, 30, 940, 60));
     EXPECT_EQ (content->getLocalArea (&child<amp_ui::TunerPanel>(), child<amp_ui::TunerPanel>().getLocalBounds()),
                editor().getBounds());
 
     editor().setZoom (1.0f);
-    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 44 + 560));
+    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 60 + 560));
     EXPECT_TRUE (child<amp_ui::StageBar>().getTransform().isIdentity());
 }
 
