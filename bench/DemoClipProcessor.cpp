@@ -19,7 +19,7 @@ const juce::AudioBuffer<float>& clip()
     return buffer;
 }
 
-void prepare (VeskerAmpProcessor& processor, int factorIndex, int mode)
+void prepare (VeskerAmpProcessor& processor, int factorIndex, int mode, bool stereoInput)
 {
     for (const auto& [id, value] : { std::pair { "os_factor", (float) factorIndex }, std::pair { "os_mode", (float) mode } })
     {
@@ -28,7 +28,7 @@ void prepare (VeskerAmpProcessor& processor, int factorIndex, int mode)
     }
 
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.inputBuses.add (stereoInput ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::mono());
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
     processor.setBusesLayout (layout);
     processor.prepareToPlay (sampleRate, blockSize);

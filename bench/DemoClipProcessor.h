@@ -14,9 +14,9 @@ constexpr int blockSize = 128;
 /** assets/demo_di.wav, read once. */
 const juce::AudioBuffer<float>& clip();
 
-/** Sets the oversampling factor index and mode, the mono-in / stereo-out layout, prepares the
-    processor and waits for its cabinets. */
-void prepare (VeskerAmpProcessor& processor, int factorIndex, int mode);
+/** Sets the oversampling factor index and mode, the mono-in (or stereo-in) / stereo-out layout,
+    prepares the processor and waits for its cabinets. */
+void prepare (VeskerAmpProcessor& processor, int factorIndex, int mode, bool stereoInput = false);
 
 /** The start of the clip's next block, wrapping round before its end. */
 int nextBlockStart (int start);

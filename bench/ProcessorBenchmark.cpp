@@ -26,9 +26,39 @@ void processorOnDemoClip (benchmark::State& state)
     state.counters["latency_samples"] = processor.getLatencySamples();
 }
 
+/** The same with a stereo input whose channels differ: the clip on the left and, on the right,
+    the clip from half its length on, as two takes of one part. */
+void processorOnDemoClipStereo (benchmark::State& state)
+{
+    const auto& clip = demo_clip::clip();
+    VeskerAmpProcessor processor;
+    demo_clip::prepare (processor, (int) state.range (0), (int) state.range (1), true);
+
+    juce::AudioBuffer<float> buffer (2, demo_clip::blockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+    int other = demo_clip::nextBlockStart (clip.getNumSamples() / 2);
+
+    for (auto _ : state)
+    {
+        buffer.copyFrom (0, 0, clip, 0, position, demo_clip::blockSize);
+        buffer.copyFrom (1, 0, clip, 0, other, demo_clip::blockSize);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (1));
+        position = demo_clip::nextBlockStart (position);
+        other = demo_clip::nextBlockStart (other);
+    }
+
+    state.counters["x_realtime"] = demo_clip::realTimeFactor ((double) state.iterations());
+}
 } // namespace
 
 BENCHMARK (processorOnDemoClip)
+    ->ArgNames ({ "factor", "mode" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (processorOnDemoClipStereo)
     ->ArgNames ({ "factor", "mode" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);

@@ -8,23 +8,10 @@ set(OSTRAVEL_JUCE_COMMIT 4f43011b96eb0636104cb3e433894cda98243626)
 set(OSTRAVEL_JUCE_ARCHIVE "" CACHE FILEPATH
     "A .tar.xz of JUCE ${OSTRAVEL_JUCE_VERSION} (commit ${OSTRAVEL_JUCE_COMMIT}); fetched when empty")
 
-include(FetchContent)
-
-if(OSTRAVEL_JUCE_ARCHIVE)
-    if(NOT EXISTS "${OSTRAVEL_JUCE_ARCHIVE}")
-        message(FATAL_ERROR "OSTRAVEL_JUCE_ARCHIVE names no file: ${OSTRAVEL_JUCE_ARCHIVE}")
-    endif()
-    FetchContent_Declare(juce URL "${OSTRAVEL_JUCE_ARCHIVE}" DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
-else()
-    FetchContent_Declare(juce
-        URL "https://github.com/juce-framework/JUCE/archive/${OSTRAVEL_JUCE_COMMIT}.tar.gz"
-        DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
-endif()
-
-FetchContent_GetProperties(juce)
-if(NOT juce_POPULATED)
-    FetchContent_Populate(juce)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/PinnedSource.cmake")
+ostravel_populate_pinned(juce OSTRAVEL_JUCE_ARCHIVE
+    URL "https://github.com/juce-framework/JUCE/archive/${OSTRAVEL_JUCE_COMMIT}.tar.gz"
+    DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
 
 include("${CMAKE_CURRENT_LIST_DIR}/QuietJuceThreads.cmake")
 

@@ -77,6 +77,7 @@ set(bin_dir "${prefix}/${${layout_dirs}_BIN_DIR}")
 message(STATUS "Installed Ostravel ${whom}:
      LV2 plug-in      ${prefix}/${${layout_dirs}_LV2_DIR}/Ostravel.lv2
      VST3 plug-in     ${prefix}/${${layout_dirs}_VST3_DIR}/Ostravel.vst3
+     CLAP plug-in     ${prefix}/${${layout_dirs}_CLAP_DIR}/Ostravel.clap
      programs         ${bin_dir}/Ostravel, ostravel-cli
      desktop entry    ${prefix}/${${layout_dirs}_DATA_DIR}/applications/audio.ostravel.Ostravel.desktop
      installed files  ${manifest}

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   jackd2 jalv xvfb xdotool x11-apps imagemagick fonts-dejavu-core
-  librsvg2-bin lilv-utils liblilv-dev lv2-dev desktop-file-utils
+  librsvg2-bin lilv-utils liblilv-dev lv2-dev sordi ladspa-sdk desktop-file-utils parallel
   python3 python3-numpy python3-scipy
 )
 
@@ -20,6 +20,7 @@ if [ "${1:-}" = "windows" ]; then
     cmake ccache
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     googletest
+    nsis librsvg2-bin icoutils
     wine wine64 xvfb xdotool imagemagick pulseaudio
     python3 python3-numpy python3-scipy
   )

@@ -1,5 +1,6 @@
 #include "framework/dsp/DualIRLoader.h"
 
+#include "framework/dsp/ImpulseLoudness.h"
 #include "framework/dsp/ImpulseWavReader.h"
 
 #include <chrono>
@@ -93,6 +94,24 @@ namespace
         return output;
     }
 
+    /** The samples times the gain, multiplied in double: a gain far below 1 may be too small
+        for a float, and its response's samples too large. */
+    juce::AudioBuffer<float> scaled (const juce::AudioBuffer<float>& samples, double gain)
+    {
+        juce::AudioBuffer<float> result (samples.getNumChannels(), samples.getNumSamples());
+
+        for (int channel = 0; channel < samples.getNumChannels(); ++channel)
+        {
+            const auto* in = samples.getReadPointer (channel);
+            auto* out = result.getWritePointer (channel);
+
+            for (int i = 0; i < samples.getNumSamples(); ++i)
+                out[i] = (float) ((double) in[i] * gain);
+        }
+
+        return result;
+    }
+
     /** A saved path may come from another system, so its name is taken after either separator. */
     juce::String fileNameOf (const juce::String& path)
     {
@@ -160,6 +179,7 @@ void DualIRLoader::setStock (Slot slot, int index)
         request (state, stock);
         state.lastGood = stock;
         state.sourceName = stockName (index);
+        state.gainDecibels.reset();
         say (state, Notice::none);
     }
 
@@ -198,6 +218,7 @@ void DualIRLoader::restoreFile (Slot slot, const juce::String& path, SharedImpul
         // Said at once, as the stock cabinet's name would be without a path.
         const auto missing = source.audio == nullptr && ! namesExistingFile (path);
         state.sourceName = missing ? stockName (stockIndex) : fileNameOf (path);
+        state.gainDecibels.reset();
         say (state, missing ? Notice::fileMissing : Notice::none, path);
     }
 
@@ -234,7 +255,8 @@ DualIRLoader::Status DualIRLoader::getStatus (Slot slot) const
     const std::lock_guard<std::mutex> lock (requestMutex);
     const auto& state = slotState (slot);
     const auto loadingFile = state.current.isFile && state.requestsServed != state.requestsMade;
-    return { state.sourceName, getIrSampleRate (slot), state.notice, state.noticeFileName, loadingFile };
+    return { state.sourceName, getIrSampleRate (slot), state.notice, state.noticeFileName, loadingFile,
+             loadingFile ? std::nullopt : state.gainDecibels };
 }
 
 void DualIRLoader::setBlend (float value)
@@ -411,6 +433,7 @@ void DualIRLoader::settle (SlotState& slot, const Outcome& outcome)
         {
             slot.current = slot.lastGood;
             slot.sourceName = slot.installedName;
+            slot.gainDecibels = slot.installedGainDecibels;
             say (slot, outcome.notice, source.filePath);
         }
 
@@ -418,13 +441,14 @@ void DualIRLoader::settle (SlotState& slot, const Outcome& outcome)
     }
 
     slot.sourceName = slot.installedName = outcome.name;
+    slot.gainDecibels = slot.installedGainDecibels = outcome.gainDecibels;
     say (slot, outcome.notice, source.filePath);
 
     if (source.isFile)
         slot.lastGood = slot.current = source;
 }
 
-DualIRLoader::Outcome DualIRLoader::resolve (const Source& source, Impulse& impulse) const
+DualIRLoader::Outcome DualIRLoader::resolve (const Source& source, Impulse& impulse)
 {
     Outcome outcome;
     outcome.source = source;
@@ -443,28 +467,44 @@ DualIRLoader::Outcome DualIRLoader::resolve (const Source& source, Impulse& impu
     // Saved audio is what the session played: a file that is gone, or reads otherwise now, does
     // not replace it (loading the file again does).
     if (source.audio != nullptr)
-    {
         outcome.notice = fileRead && fromFile->isIdenticalTo (*source.audio) ? Notice::none : Notice::sessionCopy;
-    }
     else if (fileRead)
-    {
         outcome.source.audio = std::move (fromFile);
-    }
     else
-    {
-        outcome.notice = read == ImpulseWavReader::Outcome::missing ? Notice::fileMissing : Notice::fileUnreadable;
+        return refuse (outcome, read == ImpulseWavReader::Outcome::missing ? Notice::fileMissing : Notice::fileUnreadable, impulse);
 
-        if (source.fallsBackToStock)
-            outcome.playable = readStock (source.stockIndex, impulse);
-
-        outcome.name = impulse.name;
-        return outcome;
-    }
+    const auto gain = levelMatchingGain (*outcome.source.audio);
+    if (! gain.has_value())
+        return refuse (outcome, Notice::fileSilent, impulse);
 
     outcome.playable = true;
     outcome.name = fileNameOf (source.filePath);
-    impulse = { outcome.source.audio->samples, outcome.source.audio->sampleRate, outcome.name };
+    outcome.gainDecibels = 20.0 * std::log10 (*gain);
+    impulse = { scaled (outcome.source.audio->samples, *gain), outcome.source.audio->sampleRate, outcome.name };
     return outcome;
+}
+
+DualIRLoader::Outcome DualIRLoader::refuse (Outcome outcome, Notice notice, Impulse& impulse) const
+{
+    outcome.notice = notice;
+
+    if (outcome.source.fallsBackToStock)
+        outcome.playable = readStock (outcome.source.stockIndex, impulse);
+
+    outcome.name = impulse.name;
+    return outcome;
+}
+
+std::optional<double> DualIRLoader::levelMatchingGain (const ImpulseAudio& audio)
+{
+    if (! stockReferenceEnergy.has_value())
+        stockReferenceEnergy = ImpulseLoudness::stockEnergy (stockLookup);
+
+    // Without stock cabinets there is no level to match: the file plays as it is.
+    if (! (*stockReferenceEnergy > 0.0))
+        return ImpulseLoudness::bandEnergy (audio) > 0.0 ? std::optional<double> (1.0) : std::nullopt;
+
+    return ImpulseLoudness::matchingGain (audio, *stockReferenceEnergy);
 }
 
 bool DualIRLoader::readStock (int index, Impulse& impulse) const

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 namespace amp_dsp
 {
@@ -44,7 +45,8 @@ public:
         none,
         sessionCopy,    // a restored user file plays from the audio its saved state carried
         fileMissing,    // no user file at the path: the slot plays what it played, or its stock cabinet
-        fileUnreadable  // the user file is no WAV the loader can use: the same
+        fileUnreadable, // the user file is no WAV the loader can use: the same
+        fileSilent      // the user file holds no sound in the guitar band to bring to the stock level: the same
     };
 
     struct Status
@@ -54,6 +56,7 @@ public:
         Notice notice = Notice::none;
         juce::String noticeFileName;  // the user file a notice is about
         bool loadingFile = false;     // a user file has been asked for and is not read yet
+        std::optional<double> gainDecibels;  // what a playing user file is scaled by to the stock level
     };
 
     /** Joins the shared worker, which starts with the first loader. Stock cabinets come from the
@@ -118,6 +121,7 @@ private:
         juce::String name;            // of what plays
         Notice notice = Notice::none;
         Source source;                // the request, with a user file's audio as read
+        std::optional<double> gainDecibels;  // for a user file that plays
     };
 
     struct SlotState
@@ -139,6 +143,7 @@ private:
         Source lastGood;  // what a user's file that cannot be read leaves the slot with
         juce::String sourceName { "Loading..." };
         juce::String installedName { "Loading..." };
+        std::optional<double> gainDecibels, installedGainDecibels;
         Notice notice = Notice::none;
         juce::String noticeFileName;
 
@@ -177,8 +182,13 @@ private:
     static void say (SlotState& slot, Notice notice, const juce::String& filePath = {});
 
     void serveRequest (SlotState& slot);
-    /** Reads what the request names into the impulse to play, if any. */
-    Outcome resolve (const Source& source, Impulse& impulse) const;
+    /** Reads what the request names into the impulse to play, if any; a user file scaled to
+        the stock cabinets' level. */
+    Outcome resolve (const Source& source, Impulse& impulse);
+    /** A user file that cannot be used: its notice, and the stock cabinet for a restored one. */
+    Outcome refuse (Outcome outcome, Notice notice, Impulse& impulse) const;
+    /** Worker only. */
+    std::optional<double> levelMatchingGain (const ImpulseAudio& audio);
     bool readStock (int index, Impulse& impulse) const;
     bool claimSpare (SlotState& slot);
     bool stage (SlotState& slot, Impulse& impulse, std::uint64_t requestNumber, Outcome outcome);
@@ -207,6 +217,8 @@ private:
     juce::LinearSmoothedValue<float> wetMixSmoother { 1.0f };
 
     const StockImpulseLookup stockLookup;
+    // The stock cabinets' level, measured by the worker when it first needs it.
+    std::optional<double> stockReferenceEnergy;
     // Held by the worker while it installs into a spare convolver and by prepare and reset, which
     // prepare and reset the same convolvers; never by the audio thread.
     std::mutex installMutex;

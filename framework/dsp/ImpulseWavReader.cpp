@@ -1,5 +1,7 @@
 #include "framework/dsp/ImpulseWavReader.h"
 
+#include "framework/untrusted/RegularFileStream.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -11,6 +13,11 @@ namespace amp_dsp
 namespace
 {
     constexpr double maximumSeconds = 2.0;
+
+    /** How much of a file the WAV reader may see: two seconds of eight 32-bit channels at
+        192 kHz (12 MB) with ample room for the chunks before them. Whatever a file's size or its
+        chunks claim, nothing past this is read. */
+    constexpr juce::int64 maximumBytesSeen = 32 * 1024 * 1024;
 }
 
 ImpulseWavReader::Outcome ImpulseWavReader::readFile (const juce::String& path, ImpulseAudio& audio)
@@ -18,16 +25,14 @@ ImpulseWavReader::Outcome ImpulseWavReader::readFile (const juce::String& path, 
     if (! juce::File::isAbsolutePath (path))
         return Outcome::missing;
 
-    const juce::File file (path);
-    if (! file.existsAsFile())
-        return Outcome::missing;
+    // Anything but a regular file is refused at once: the worker never waits on a FIFO.
+    auto refusal = amp_ui::FileRefusal::none;
+    auto file = amp_ui::RegularFileStream::open (juce::File (path), refusal);
+    if (file == nullptr)
+        return refusal == amp_ui::FileRefusal::missing || refusal == amp_ui::FileRefusal::brokenLink ? Outcome::missing : Outcome::unreadable;
 
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-    if (stream->openedOk() && readStream (std::move (stream), audio))
-        return Outcome::read;
-
-    // A file deleted while it was being opened is missing rather than unreadable.
-    return file.existsAsFile() ? Outcome::unreadable : Outcome::missing;
+    auto seen = std::make_unique<juce::SubregionStream> (file.release(), 0, maximumBytesSeen, true);
+    return readStream (std::move (seen), audio) ? Outcome::read : Outcome::unreadable;
 }
 
 bool ImpulseWavReader::readStream (std::unique_ptr<juce::InputStream> stream, ImpulseAudio& audio)

@@ -1,5 +1,7 @@
 #include "framework/editor/EditorSettingsFile.h"
 
+#include "framework/untrusted/UntrustedFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace amp_ui
@@ -7,6 +9,9 @@ namespace amp_ui
 
 namespace
 {
+    /** The file holds a folder name and a zoom; anything far larger is not ours. */
+    constexpr size_t maximumSettingsBytes = 1024 * 1024;
+
     juce::PropertiesFile::Options fileOptions()
     {
         juce::PropertiesFile::Options options;
@@ -30,11 +35,18 @@ juce::File EditorSettingsFile::defaultFor (const juce::String& productName)
 
 juce::String EditorSettingsFile::getValue (const char* key) const
 {
+    if (! UntrustedFile::isSafeXmlOrAbsent (file, maximumSettingsBytes))
+        return {};
+
     return juce::PropertiesFile (file, fileOptions()).getValue (key);
 }
 
 void EditorSettingsFile::setValue (const char* key, const juce::String& value) const
 {
+    // A file that is not safe to read is left as it is.
+    if (! UntrustedFile::isSafeXmlOrAbsent (file, maximumSettingsBytes))
+        return;
+
     juce::PropertiesFile settings (file, fileOptions());
     settings.setValue (key, value);
     settings.saveIfNeeded();

@@ -20,7 +20,8 @@ public:
         (~/.config/<product>/ on Linux, %APPDATA%\<product>\ on Windows). */
     static juce::File defaultFor (const juce::String& productName);
 
-    /** The text kept under the key; empty when there is none. */
+    /** The text kept under the key; empty when there is none, or when the file is not one that
+        is safe to read (which setting a value then leaves as it is). */
     juce::String getValue (const char* key) const;
     void setValue (const char* key, const juce::String& value) const;
 

@@ -1,6 +1,7 @@
 #include "framework/presets/PresetFile.h"
 
-#include "framework/processor/XmlTextGuard.h"
+#include "framework/untrusted/UntrustedFile.h"
+#include "framework/untrusted/XmlTextGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -42,7 +43,10 @@ namespace
         return { bytes, size };
     }
 
-    juce::Result notAPreset() { return juce::Result::fail ("not a preset file"); }
+    juce::Result notAPreset (const juce::String& reason = {})
+    {
+        return juce::Result::fail (PresetFile::notAPresetText + (reason.isEmpty() ? juce::String() : ": " + reason));
+    }
 }
 
 juce::Result PresetFile::read (const void* data, size_t size, const juce::Identifier& stateType, PresetFile& result)
@@ -51,11 +55,14 @@ juce::Result PresetFile::read (const void* data, size_t size, const juce::Identi
         return juce::Result::fail ("empty");
 
     if (size > maximumSize)
-        return juce::Result::fail ("too large for a preset");
+        return juce::Result::fail (tooLargeText);
 
     const auto span = xmlTextOf (data, size);
-    if (span.size == 0 || ! XmlTextGuard::isSafeToParse (span.text, (int) span.size))
+    if (span.size == 0)
         return notAPreset();
+
+    if (const auto verdict = XmlTextGuard::check (span.text, (int) span.size); verdict != XmlTextGuard::Verdict::safe)
+        return notAPreset (XmlTextGuard::describe (verdict));
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (span.text, (int) span.size));
     if (xml == nullptr)
@@ -74,15 +81,9 @@ juce::Result PresetFile::read (const void* data, size_t size, const juce::Identi
 
 juce::Result PresetFile::read (const juce::File& file, const juce::Identifier& stateType, PresetFile& result)
 {
-    if (! file.existsAsFile())
-        return juce::Result::fail ("no such file");
-
-    if ((size_t) file.getSize() > maximumSize)
-        return juce::Result::fail ("too large for a preset");
-
     juce::MemoryBlock image;
-    if (! file.loadFileAsData (image))
-        return juce::Result::fail ("cannot be read");
+    if (const auto refusal = UntrustedFile::read (file, maximumSize, image); refusal != FileRefusal::none)
+        return juce::Result::fail (refusal == FileRefusal::tooLarge ? juce::String (tooLargeText) : describe (refusal));
 
     return read (image.getData(), image.getSize(), stateType, result);
 }

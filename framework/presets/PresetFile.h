@@ -11,7 +11,8 @@ namespace amp_ui
     It is written as the state's XML document in indented UTF-8 text, so presets read and diff
     well. Reading also takes a state block as hosts and the standalone's "Save current state..."
     write it (JUCE's binary XML), so such a file works as a preset named after its file.
-    Nothing from outside reaches JUCE's XML parser before XmlTextGuard has passed it.
+    Nothing from outside reaches JUCE's XML parser before XmlTextGuard has passed it, and a file
+    is read only through UntrustedFile.
 */
 class PresetFile
 {
@@ -22,6 +23,11 @@ public:
     /** Larger files are not taken for presets (a state with two embedded impulse responses
         stays well below this). */
     static constexpr size_t maximumSize = 32 * 1024 * 1024;
+
+    /** How a failed read starts when the bytes are not a state at all; a reason may follow after
+        ": " (a limit XmlTextGuard names). */
+    static constexpr const char* notAPresetText = "not a preset file";
+    static constexpr const char* tooLargeText = "too large for a preset";
 
     /** Reads a file image; it must be a state whose root element has the given type. */
     static juce::Result read (const void* data, size_t size, const juce::Identifier& stateType, PresetFile& result);

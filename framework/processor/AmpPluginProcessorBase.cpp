@@ -1,5 +1,6 @@
 #include "framework/processor/AmpPluginProcessorBase.h"
 
+#include "framework/presets/PresetLibrary.h"
 #include "framework/processor/ParameterIDs.h"
 #include "framework/processor/SavedState.h"
 
@@ -39,7 +40,7 @@ AmpPluginProcessorBase::AmpPluginProcessorBase (const juce::String& name,
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, stateType, std::move (layout)),
+      apvts (*this, nullptr, getStateType(), std::move (layout)),
       chain (std::move (engine), stockImpulses),
       displayName (name),
       aliveFlag (std::make_shared<std::atomic<bool>> (true))
@@ -253,6 +254,25 @@ std::vector<PresetImage> AmpPluginProcessorBase::getFactoryPresets() const
     return {};
 }
 
+juce::Identifier AmpPluginProcessorBase::getStateType()
+{
+    return stateType;
+}
+
+bool AmpPluginProcessorBase::presetLoadFromLocation (uint32_t locationKind, const char* location, const char* loadKey) noexcept
+{
+    const PresetLibrary library (getFactoryPresets(), {}, getStateType());
+    const auto name = juce::String::fromUTF8 (loadKey != nullptr ? loadKey : "");
+    const auto index = locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN ? library.indexOf (name) : -1;
+    const auto loaded = index >= 0 ? library.apply (library.getPresets()[(size_t) index], *this)
+                                   : juce::Result::fail ("There is no built-in preset named " + name.quoted() + ".");
+
+    if (loaded.failed())
+        reportPresetLoadError (locationKind, location, loadKey, 0, loaded.getErrorMessage());
+
+    return loaded.wasOk();
+}
+
 void AmpPluginProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
@@ -276,6 +296,7 @@ void AmpPluginProcessorBase::setStateInformation (const void* data, int sizeInBy
         return;
 
     apvts.replaceState (restored.tree);
+    applyRestoredValues();
 
     for (const auto slot : { amp_dsp::DualIRLoader::A, amp_dsp::DualIRLoader::B })
     {
@@ -286,6 +307,27 @@ void AmpPluginProcessorBase::setStateInformation (const void* data, int sizeInBy
             chain.irLoader.restoreFile (slot, restored.path (slot), restored.embeddedAudio (slot).audio, stockIndex);
         else if (stockParam != nullptr)
             chain.irLoader.setStock (slot, stockIndex);
+    }
+}
+
+void AmpPluginProcessorBase::applyRestoredValues()
+{
+    // The tree hands a value on only when it differs from the one it last saw, and a host that
+    // set a parameter without telling the tree, or set a two-state one between its two steps,
+    // leaves that value stale: every parameter is set from the tree here, and the host told.
+    for (auto* processorParameter : getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processorParameter);
+        if (parameter == nullptr)
+            continue;
+
+        const auto child = apvts.state.getChildWithProperty ("id", parameter->getParameterID());
+        if (! child.hasProperty ("value"))
+            continue;
+
+        const auto restored = parameter->convertTo0to1 ((float) (double) child.getProperty ("value"));
+        if (! juce::exactlyEqual (parameter->getValue(), restored))
+            parameter->setValueNotifyingHost (restored);
     }
 }
 

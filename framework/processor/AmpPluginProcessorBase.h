@@ -5,6 +5,7 @@
 #include "framework/processor/EmbeddedImpulseCache.h"
 #include "framework/processor/SignalChainState.h"
 
+#include <clap-juce-extensions/clap-juce-extensions.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -21,7 +22,8 @@ namespace amp_ui
     in the layout), its engine, its editor and the forwarding of its parameters to the engine.
 */
 class AmpPluginProcessorBase : public juce::AudioProcessor,
-                               public juce::AudioProcessorValueTreeState::Listener
+                               public juce::AudioProcessorValueTreeState::Listener,
+                               public clap_juce_extensions::clap_juce_audio_processor_capabilities
 {
 public:
     /** The layout must already hold the shared parameters (see addSharedParameters); the lookup
@@ -34,6 +36,9 @@ public:
 
     /** Appends the twelve shared parameters; a product calls this after adding its own. */
     static void addSharedParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+
+    /** The type of the saved state's root element, which presets of the product carry too. */
+    static juce::Identifier getStateType();
 
     /** The texts of the stock-cabinet choices, in the order of the product's stock indices. */
     static juce::StringArray stockCabinetChoices();
@@ -71,6 +76,10 @@ public:
         reach hosts as preset files, so the program list stays the one "Default" program. */
     virtual std::vector<PresetImage> getFactoryPresets() const;
 
+    /** CLAP hosts load the built-in presets their preset browser found (framework/clap), by name. */
+    bool supportsPresetLoad() const noexcept override { return true; }
+    bool presetLoadFromLocation (uint32_t locationKind, const char* location, const char* loadKey) noexcept override;
+
     /** The cabinet section, for the editor's file chooser and status lines. */
     amp_dsp::DualIRLoader& getIrLoader() noexcept { return chain.irLoader; }
 
@@ -84,6 +93,8 @@ protected:
 
 private:
     void refreshParameters() noexcept;
+    /** After the tree took a restored state: every parameter holds the tree's value. */
+    void applyRestoredValues();
     void postLatencyUpdate();
     /** A mono input on a stereo output: channel 0 through the cabinets into both channels, then
         the post stage on one channel or, while the two differ, on both. */

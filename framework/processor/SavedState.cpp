@@ -2,7 +2,7 @@
 
 #include "framework/processor/EmbeddedImpulse.h"
 #include "framework/processor/StrictNumber.h"
-#include "framework/processor/XmlTextGuard.h"
+#include "framework/untrusted/XmlTextGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,7 +30,7 @@ namespace
             return false;
 
         const auto* text = static_cast<const char*> (data) + binaryXmlHeaderSize;
-        return XmlTextGuard::isSafeToParse (text, juce::jmin (declaredLength, sizeInBytes - binaryXmlHeaderSize));
+        return XmlTextGuard::check (text, juce::jmin (declaredLength, sizeInBytes - binaryXmlHeaderSize)) == XmlTextGuard::Verdict::safe;
     }
 
     /** Every parameter ends up with one PARAM child holding a finite value within its range: a

@@ -15,8 +15,8 @@ namespace
 }
 
 QuellornStandaloneApp::QuellornStandaloneApp()
+    : userSettings (StandaloneSettingsOptions::open())
 {
-    appProperties.setStorageParameters (StandaloneSettingsOptions::create());
 }
 
 QuellornStandaloneApp::~QuellornStandaloneApp()
@@ -34,7 +34,7 @@ void QuellornStandaloneApp::initialise (const juce::String&)
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return;
 
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = userSettings.get();
     const auto hasSavedAudioSetup = settings != nullptr && settings->getXmlValue (StandaloneSettingsKeys::audioSetup) != nullptr;
     const auto upgradedToAsioDefault = settings != nullptr && settings->getBoolValue (StandaloneSettingsKeys::upgradedToAsioDefault, false);
 
@@ -63,7 +63,7 @@ void QuellornStandaloneApp::shutdown()
 
     mainWindow.reset();
     terminationSignal.reset();
-    appProperties.saveIfNeeded();
+    userSettings->saveIfNeeded();
 }
 
 void QuellornStandaloneApp::systemRequestedQuit()

@@ -31,7 +31,7 @@ public:
 private:
     void updateTitle();
 
-    juce::ApplicationProperties appProperties;
+    std::unique_ptr<juce::PropertiesFile> userSettings;
     std::unique_ptr<StageWindow> mainWindow;
     std::unique_ptr<TerminationSignalForwarder> terminationSignal;
 };

@@ -120,7 +120,7 @@ void StageWindow::showOptionsMenu()
         {
             case audioSettings: window->pluginHolder->showAudioSettingsDialog(); break;
             case saveState:     window->pluginHolder->askUserToSaveState(); break;
-            case loadState:     window->pluginHolder->askUserToLoadState(); break;
+            case loadState:     window->pluginHolder->askUserToLoadStateFile(); break;
             case resetState:    window->resetToDefaultState(); break;
             default:            break;
         }

@@ -1,5 +1,8 @@
 #include "framework/standalone/StandaloneSettingsOptions.h"
 
+#include "framework/untrusted/UntrustedFile.h"
+#include "framework/untrusted/XmlTextGuard.h"
+
 namespace amp_ui
 {
 
@@ -24,6 +27,15 @@ juce::PropertiesFile::Options StandaloneSettingsOptions::create()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.processLock = nullptr;
     return options;
+}
+
+std::unique_ptr<juce::PropertiesFile> StandaloneSettingsOptions::open()
+{
+    // The plug-in's state is kept in the file too, so it may be as large as XML text can be.
+    const auto options = create();
+    const auto file = options.getDefaultFile();
+    const auto safe = UntrustedFile::isSafeXmlOrAbsent (file, (size_t) XmlTextGuard::maximumTextBytes);
+    return std::make_unique<juce::PropertiesFile> (safe ? file : juce::File(), options);
 }
 
 } // namespace amp_ui

@@ -1,5 +1,8 @@
 #include "framework/standalone/TappedPluginHolder.h"
 
+#include "framework/presets/PresetFile.h"
+#include "framework/untrusted/UntrustedFile.h"
+
 namespace amp_ui
 {
 
@@ -49,6 +52,32 @@ void TappedPluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
     emptyBuffer.clear();
     player.audioDeviceAboutToStart (&chosenInputs);
     player.setMidiOutput (deviceManager.getDefaultMidiOutput());
+}
+
+void TappedPluginHolder::askUserToLoadStateFile()
+{
+    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Load a saved state"), getLastFile());
+
+    stateFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                   [this] (const juce::FileChooser& chooser)
+    {
+        if (chooser.getResult() == juce::File())
+            return;
+
+        setLastFile (chooser);
+
+        juce::MemoryBlock state;
+        if (UntrustedFile::read (chooser.getResult(), PresetFile::maximumSize, state) == FileRefusal::none)
+        {
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            return;
+        }
+
+        messageBox = juce::AlertWindow::showScopedAsync (juce::MessageBoxOptions::makeOptionsOk (juce::AlertWindow::WarningIcon,
+                                                                                                 TRANS ("Error whilst loading"),
+                                                                                                 TRANS ("Couldn't read from the specified file!")),
+                                                         nullptr);
+    });
 }
 
 void TappedPluginHolder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,

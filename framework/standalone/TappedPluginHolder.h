@@ -26,7 +26,8 @@ struct InputRoute
 
 /** JUCE's plug-in holder with the input choice and the stage bar's tap on its device callback:
     the chosen inputs (after JUCE's feedback mute) go to the tap and to the processor player,
-    and the player's output passes through the tap after it. Everything else, the device, the
+    and the player's output passes through the tap after it. A state file the user loads is read
+    as every file from outside is (UntrustedFile). Everything else, the device, the
     settings and the plug-in state, is JUCE's holder as it is. */
 class TappedPluginHolder : private TapReference,
                            private InputRoute,
@@ -45,6 +46,10 @@ public:
     int numDeviceInputs() const override;
     InputSource getChosen() const override { return routing.getSource(); }
     void choose (InputSource source) override;
+
+    /** JUCE's "Load a saved state" dialog, reading the chosen file within a state's size and
+        only if it is a regular file; otherwise JUCE's own error message. */
+    void askUserToLoadStateFile();
 
 private:
     /** Lays the processor out again for the chosen inputs while the device waits. */

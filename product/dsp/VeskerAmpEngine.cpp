@@ -196,7 +196,7 @@ void VeskerAmpEngine::handOverToneControls (ChannelCircuit& circuit, const Contr
     }
 }
 
-double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
+inline double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
                                        wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept
 {
     const double h = c.channelMix;

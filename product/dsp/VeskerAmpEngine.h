@@ -105,7 +105,7 @@ private:
     void processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept;
     /** The tone stack and the top cut for one sample of each preamp's signal, mixed as the
         channel control says; a preamp the mix leaves out is not read. */
-    static double toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
+    [[gnu::always_inline]] static double toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
                                  wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept;
 
     double sampleRate = 48000.0;

@@ -45,12 +45,13 @@ class Layout:
     lv2: str
     vst3: str
     vst3_presets: str
+    clap: str
     bin: str
     data: str
 
 
-PER_USER = Layout(lv2=".lv2", vst3=".vst3", vst3_presets=".vst3/presets", bin=".local/bin", data=".local/share")
-SYSTEM_WIDE = Layout(lv2="lib/lv2", vst3="lib/vst3", vst3_presets="share/vst3/presets", bin="bin", data="share")
+PER_USER = Layout(lv2=".lv2", vst3=".vst3", vst3_presets=".vst3/presets", clap=".clap", bin=".local/bin", data=".local/share")
+SYSTEM_WIDE = Layout(lv2="lib/lv2", vst3="lib/vst3", vst3_presets="share/vst3/presets", clap="lib/clap", bin="bin", data="share")
 
 
 def required_files(layout):
@@ -59,6 +60,7 @@ def required_files(layout):
     files += [f"{layout.vst3}/Ostravel.vst3/Contents/x86_64-linux/Ostravel.so",
               f"{layout.vst3}/Ostravel.vst3/Contents/Resources/moduleinfo.json",
               f"{layout.vst3_presets}/Ostravel/Ostravel/Glass Clean.vstpreset",
+              f"{layout.clap}/Ostravel.clap",
               f"{layout.bin}/Ostravel",
               f"{layout.bin}/ostravel-cli",
               f"{layout.data}/{DESKTOP_ENTRY}",
@@ -70,7 +72,8 @@ def required_files(layout):
 def owned_places(layout):
     """The files and folders an installation may put files in; nothing else is its business."""
     return (f"{layout.lv2}/Ostravel.lv2/", f"{layout.vst3}/Ostravel.vst3/", f"{layout.vst3}/presets/Ostravel/",
-            f"{layout.bin}/Ostravel", f"{layout.bin}/ostravel-cli", f"{layout.data}/applications/",
+            f"{layout.clap}/Ostravel.clap", f"{layout.bin}/Ostravel", f"{layout.bin}/ostravel-cli",
+            f"{layout.data}/applications/",
             f"{layout.data}/icons/hicolor/", f"{layout.data}/doc/ostravel/", f"{layout.data}/vst3/presets/Ostravel/",
             f"{layout.data}/Ostravel/")
 
@@ -148,7 +151,8 @@ class Installation:
     def check_plugins(self, work):
         vst3 = self.path(f"{self.layout.vst3}/Ostravel.vst3/Contents/x86_64-linux/Ostravel.so")
         lv2 = self.path(f"{self.layout.lv2}/Ostravel.lv2/libOstravel.so")
-        for library, entry_point in ((vst3, "GetPluginFactory"), (lv2, "lv2_descriptor")):
+        clap = self.path(f"{self.layout.clap}/Ostravel.clap")
+        for library, entry_point in ((vst3, "GetPluginFactory"), (lv2, "lv2_descriptor"), (clap, "clap_entry")):
             symbols = run(["nm", "-D", "--defined-only", library])
             check(re.search(rf"\b{entry_point}\b", symbols), f"{library.name} exports {entry_point}")
 

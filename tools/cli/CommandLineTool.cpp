@@ -1,6 +1,7 @@
 #include "tools/cli/CommandLineTool.h"
 
 #include "tools/cli/ParamsCommand.h"
+#include "tools/cli/batch/BatchCommand.h"
 #include "tools/cli/PresetsCommand.h"
 #include "tools/cli/RenderCommand.h"
 #include "tools/cli/SnapshotCommand.h"
@@ -17,8 +18,12 @@ namespace
         "\n"
         "commands:\n"
         "  render IN.wav OUT.wav [--preset NAME] [--state FILE] [--set ID=VALUE]... [--ir-a FILE] [--ir-b FILE]\n"
-        "         [--save-state FILE] [--tail SECONDS] [--block N] [--bits 16|24|32f] [--quiet]\n"
+        "         [--save-state FILE] [--tail SECONDS] [--block N] [--bits 16|24|32f] [--overwrite] [--quiet]\n"
         "      process IN through the amplifier at its own sample rate and write a stereo WAV\n"
+        "  batch [INPUT...] [--manifest FILE] --out DIR [--name PATTERN] [--preset NAME]... [--jobs N]\n"
+        "        [--shard K/N] [--progress bar|json|none] [--overwrite] [render's options]\n"
+        "      render many files (WAV files, folders, patterns, or a CSV or JSON-lines manifest), each\n"
+        "      with every preset, on all cores; a second run renders only what is not complete\n"
         "  params [--json]\n"
         "      list the parameters: ID, name, kind, minimum, maximum, step, default, choices\n"
         "  presets\n"
@@ -50,6 +55,9 @@ int runCommandLine (const juce::StringArray& arguments, std::ostream& out, std::
 
     if (command == "render")
         return runRenderCommand (rest, err);
+
+    if (command == "batch")
+        return runBatchCommand (rest, err);
 
     if (command == "snapshot")
         return runSnapshotCommand (rest, err);

@@ -11,7 +11,8 @@ enum ExitCode
 {
     success = 0,
     failure = 1,    // the command could not do its work (files, values)
-    usageError = 2  // the command line itself is wrong
+    usageError = 2,  // the command line itself is wrong
+    interrupted = 130  // stopped by SIGINT or SIGTERM, as shells report a signalled program
 };
 
 /** Runs one subcommand of ostravel-cli; the arguments exclude the program name. */

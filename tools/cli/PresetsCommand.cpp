@@ -7,6 +7,30 @@
 namespace ostravel_cli
 {
 
+namespace
+{
+    /** A field of the one-line, tab-separated list: a name from an old or hand-made file may hold
+        tabs, line breaks or other control characters, which are written as escapes. Backslashes
+        stay as they are, so that Windows paths read as paths. */
+    juce::String listField (const juce::String& text)
+    {
+        juce::String field;
+
+        for (auto c : text)
+        {
+            if (c == '\t')        field << "\\t";
+            else if (c == '\n')   field << "\\n";
+            else if (c == '\r')   field << "\\r";
+            else if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+                field << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+            else
+                field << juce::String::charToString (c);
+        }
+
+        return field;
+    }
+}
+
 int runPresetsCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& err)
 {
     if (! arguments.isEmpty())
@@ -19,11 +43,11 @@ int runPresetsCommand (const juce::StringArray& arguments, std::ostream& out, st
 
     for (const auto& preset : library.getPresets())
     {
-        juce::StringArray fields { preset.isFactory() ? "factory" : "user", preset.name };
+        juce::StringArray fields { preset.isFactory() ? "factory" : "user", listField (preset.name) };
         if (! preset.isFactory())
-            fields.add (preset.file.getFullPathName());
+            fields.add (listField (preset.file.getFullPathName()));
         if (! preset.isReadable())
-            fields.add ("unreadable: " + preset.problem);
+            fields.add ("unreadable: " + listField (preset.problem));
 
         out << fields.joinIntoString ("\t") << "\n";
     }

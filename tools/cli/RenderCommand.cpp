@@ -1,17 +1,10 @@
 #include "tools/cli/RenderCommand.h"
 
 #include "tools/cli/CommandLineTool.h"
-#include "tools/cli/ParameterAssignment.h"
+#include "tools/cli/InterruptionGuard.h"
+#include "tools/cli/RenderJob.h"
 #include "tools/cli/RenderOptions.h"
-#include "tools/cli/StateFile.h"
-#include "framework/editor/IrStatusText.h"
-#include "framework/presets/PresetLibrary.h"
-#include "product/processor/VeskerAmpProcessor.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
-#include <algorithm>
-#include <array>
 #include <unistd.h>
 
 namespace ostravel_cli
@@ -19,234 +12,34 @@ namespace ostravel_cli
 
 namespace
 {
-    constexpr int outputChannels = 2;
-    constexpr int cabinetLoadTimeoutMs = 30000;
-
     /** Percentages on stderr, only when someone is watching a terminal. */
-    class ProgressReport
+    class ProgressReport : public RenderJob::Progress
     {
     public:
-        ProgressReport (std::ostream& errStream, bool quiet, juce::int64 total)
-            : err (errStream), enabled (! quiet && isatty (STDERR_FILENO) != 0), totalSamples (juce::jmax ((juce::int64) 1, total)) {}
+        ProgressReport (std::ostream& errStream, bool quiet)
+            : err (errStream), enabled (! quiet && isatty (STDERR_FILENO) != 0) {}
 
-        void update (juce::int64 done)
+        void update (juce::int64 done, juce::int64 total) override
         {
-            const auto percent = (int) (100 * done / totalSamples);
+            const auto percent = (int) (100 * done / juce::jmax ((juce::int64) 1, total));
             if (enabled && percent != lastPercent)
                 err << "\rrendering " << percent << "%" << std::flush;
             lastPercent = percent;
         }
 
+        bool stopRequested() const override { return InterruptionGuard::requested(); }
+
         void finish()
         {
-            if (enabled)
+            if (enabled && lastPercent >= 0)
                 err << "\r" << std::string (16, ' ') << "\r" << std::flush;
         }
 
     private:
         std::ostream& err;
         bool enabled;
-        juce::int64 totalSamples;
         int lastPercent = -1;
     };
-
-    juce::int64 countBeyondFullScale (const float* samples, int count)
-    {
-        return std::count_if (samples, samples + count, [] (float sample) { return std::abs (sample) > 1.0f; });
-    }
-
-    juce::AudioProcessor::BusesLayout layoutFor (int inputChannels)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (inputChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        return layout;
-    }
-
-    std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file, juce::String& error)
-    {
-        if (! file.existsAsFile())
-        {
-            error = "cannot read '" + file.getFullPathName() + "': no such file";
-            return {};
-        }
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-        if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples < 1)
-            error = "'" + file.getFullPathName() + "' is not a readable WAV file";
-
-        return error.isEmpty() ? std::move (reader) : nullptr;
-    }
-
-    struct ImpulseOption
-    {
-        amp_dsp::DualIRLoader::Slot slot;
-        const char* statusPrefix;
-        juce::File file;
-    };
-
-    std::array<ImpulseOption, 2> impulseOptions (const RenderOptions& options)
-    {
-        return { { { amp_dsp::DualIRLoader::A, "IR A: ", options.impulseA }, { amp_dsp::DualIRLoader::B, "IR B: ", options.impulseB } } };
-    }
-
-    juce::Result applyPreset (VeskerAmpProcessor& processor, const juce::String& name)
-    {
-        const auto library = amp_ui::PresetLibrary::standardFor (processor);
-        const auto index = library.indexOf (name);
-        if (index < 0)
-            return juce::Result::fail ("unknown preset '" + name + "' ('ostravel-cli presets' lists them)");
-
-        return library.apply (library.getPresets()[(size_t) index], processor);
-    }
-
-    /** Everything a user asks for before playback, in this order: preset, state, parameter
-        values, impulse responses. */
-    juce::Result configure (VeskerAmpProcessor& processor, const RenderOptions& options)
-    {
-        if (options.presetName.isNotEmpty())
-            if (const auto applied = applyPreset (processor, options.presetName); applied.failed())
-                return applied;
-
-        if (options.stateToRestore != juce::File())
-            if (const auto restored = StateFile::restore (processor, options.stateToRestore); restored.failed())
-                return restored;
-
-        if (const auto assigned = ParameterAssignment::applyAll (options.assignments, processor); assigned.failed())
-            return assigned;
-
-        for (const auto& impulse : impulseOptions (options))
-        {
-            if (impulse.file == juce::File())
-                continue;
-
-            if (! impulse.file.existsAsFile())
-                return juce::Result::fail ("impulse response cannot read '" + impulse.file.getFullPathName() + "': no such file");
-
-            processor.getIrLoader().loadFile (impulse.slot, impulse.file);
-        }
-
-        return juce::Result::ok();
-    }
-
-    /** Once loaded: an impulse response named here that the loader could not read fails the
-        render; whatever else a slot's status line would say is worth a warning. */
-    juce::Result checkImpulses (VeskerAmpProcessor& processor, const RenderOptions& options, std::ostream& err)
-    {
-        const auto& loader = processor.getIrLoader();
-
-        for (const auto& impulse : impulseOptions (options))
-        {
-            if (impulse.file != juce::File() && loader.getFilePath (impulse.slot) != impulse.file.getFullPathName())
-                return juce::Result::fail ("impulse response '" + impulse.file.getFullPathName() + "' is not a readable WAV file");
-
-            const auto status = loader.getStatus (impulse.slot);
-            if (status.notice != amp_dsp::DualIRLoader::Notice::none && ! options.quiet)
-                err << "ostravel-cli: warning: " << amp_ui::IrStatusText::describe (impulse.statusPrefix, status) << std::endl;
-        }
-
-        return juce::Result::ok();
-    }
-
-    juce::Result render (const RenderOptions& options, std::ostream& err)
-    {
-        if (options.input == options.output)
-            return juce::Result::fail ("the output must not overwrite the input '" + options.input.getFullPathName() + "'");
-
-        juce::String error;
-        const auto reader = openWav (options.input, error);
-        if (reader == nullptr)
-            return juce::Result::fail ("input " + error);
-
-        const auto inputChannels = (int) reader->numChannels;
-        if (inputChannels < 1 || inputChannels > 2)
-            return juce::Result::fail ("input has " + juce::String (inputChannels) + " channels; only mono and stereo are supported");
-
-        VeskerAmpProcessor processor;
-        if (! processor.setBusesLayout (layoutFor (inputChannels)))
-            return juce::Result::fail ("the processor refused a " + juce::String (inputChannels) + "-channel input");
-
-        if (const auto configured = configure (processor, options); configured.failed())
-            return configured;
-
-        const auto sampleRate = reader->sampleRate;
-        const auto blockSize = options.blockSize;
-        processor.setNonRealtime (true);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-
-        // Offline there is time to wait: never start on a cabinet that is still loading.
-        if (! processor.getIrLoader().waitUntilLoaded (cabinetLoadTimeoutMs))
-            return juce::Result::fail ("the cabinet impulse responses did not load in time");
-
-        if (const auto checked = checkImpulses (processor, options, err); checked.failed())
-            return checked;
-
-        // Saved once the files are read, so that the state carries their audio.
-        if (options.stateToSave != juce::File())
-            if (const auto saved = StateFile::save (processor, options.stateToSave); saved.failed())
-                return saved;
-
-        // Written beside the output and moved over it only when complete, so a failed render
-        // never leaves a half-written file behind.
-        juce::TemporaryFile temporary (options.output);
-        std::unique_ptr<juce::AudioFormatWriter> writer;
-        {
-            auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-            if (! stream->openedOk())
-                return juce::Result::fail ("cannot write output '" + options.output.getFullPathName() + "'");
-
-            juce::WavAudioFormat wav;
-            writer.reset (wav.createWriterFor (stream.get(), sampleRate, outputChannels, options.bitsPerSample(), {}, 0));
-            if (writer == nullptr)
-                return juce::Result::fail ("cannot write a WAV file at " + juce::String (sampleRate) + " Hz");
-            stream.release();
-        }
-
-        juce::AudioBuffer<float> buffer (outputChannels, blockSize);
-        juce::MidiBuffer midi;
-        const auto inputSamples = reader->lengthInSamples;
-        const auto totalSamples = inputSamples + (juce::int64) std::llround (options.tailSeconds * sampleRate);
-        ProgressReport progress (err, options.quiet, totalSamples);
-        juce::int64 clippedSamples = 0;
-
-        for (juce::int64 position = 0; position < totalSamples; position += blockSize)
-        {
-            const auto count = (int) juce::jmin ((juce::int64) blockSize, totalSamples - position);
-            buffer.setSize (outputChannels, count, false, false, true);
-            buffer.clear();
-
-            const auto fromInput = (int) juce::jlimit ((juce::int64) 0, (juce::int64) count, inputSamples - position);
-            if (fromInput > 0 && ! reader->read (buffer.getArrayOfWritePointers(), inputChannels, position, fromInput))
-                return juce::Result::fail ("read error in '" + options.input.getFullPathName() + "'");
-
-            processor.processBlock (buffer, midi);
-
-            if (options.format != RenderOptions::SampleFormat::float32)
-                for (int channel = 0; channel < outputChannels; ++channel)
-                    clippedSamples += countBeyondFullScale (buffer.getReadPointer (channel), count);
-
-            if (! writer->writeFromAudioSampleBuffer (buffer, 0, count))
-                return juce::Result::fail ("write error on '" + options.output.getFullPathName() + "'");
-
-            progress.update (position + count);
-        }
-
-        processor.releaseResources();
-        progress.finish();
-
-        // The amplifier and cabinets can peak above full scale, which only a float file keeps.
-        if (clippedSamples > 0 && ! options.quiet)
-            err << "ostravel-cli: warning: " << clippedSamples << " samples clipped at full scale;"
-                   " use --bits 32f or lower output_level" << std::endl;
-
-        writer.reset();
-        if (! temporary.overwriteTargetFileWithTemporary())
-            return juce::Result::fail ("cannot write output '" + options.output.getFullPathName() + "'");
-
-        return juce::Result::ok();
-    }
 }
 
 int runRenderCommand (const juce::StringArray& arguments, std::ostream& err)
@@ -258,11 +51,23 @@ int runRenderCommand (const juce::StringArray& arguments, std::ostream& err)
         return usageError;
     }
 
-    if (const auto rendered = render (options, err); rendered.failed())
+    const InterruptionGuard interruption;
+    ProgressReport progress (err, options.quiet);
+    const auto outcome = RenderJob::run (options, progress);
+    progress.finish();
+
+    for (const auto& notice : outcome.notices)
+        reportError (err, "warning: " + notice);
+
+    if (outcome.result.failed())
     {
-        reportError (err, "render: " + rendered.getErrorMessage());
-        return failure;
+        reportError (err, "render: " + outcome.result.getErrorMessage());
+        return outcome.interrupted ? interrupted : failure;
     }
+
+    // Only now that the file is written: a warning about a file that is not there would mislead.
+    if (const auto clipping = outcome.clippingWarning(); clipping.isNotEmpty())
+        reportError (err, "warning: " + clipping);
 
     return success;
 }

@@ -19,8 +19,15 @@ struct RenderOptions
     int blockSize = 512;
     SampleFormat format = SampleFormat::int24;
     bool quiet = false;
+    bool overwrite = false;   // replace a read-only output
 
     static juce::Result parse (const juce::StringArray& arguments, RenderOptions& options);
+
+    /** Reads the option at arguments[index] and its value, leaving index on the last argument it
+        took; relative file names are taken from the folder given. False when the argument is none
+        of the options that shape a render; a bad value fails the result. */
+    static bool parseOption (const juce::StringArray& arguments, int& index, const juce::File& folder,
+                             RenderOptions& options, juce::Result& result);
 
     int bitsPerSample() const;
 };

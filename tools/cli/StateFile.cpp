@@ -1,19 +1,27 @@
 #include "tools/cli/StateFile.h"
 
+#include "tools/cli/output/AtomicOutputFile.h"
+
 #include "framework/presets/PresetFile.h"
+#include "framework/untrusted/UntrustedFile.h"
 
 namespace ostravel_cli
 {
 
 juce::Result StateFile::read (const juce::File& file, const amp_ui::AmpPluginProcessorBase& processor, juce::MemoryBlock& block)
 {
+    const auto path = "'" + file.getFullPathName() + "'";
+    const auto limitMb = juce::String (amp_ui::PresetFile::maximumSize / (1024 * 1024));
+
     juce::MemoryBlock image;
-    if (! file.existsAsFile() || ! file.loadFileAsData (image))
-        return juce::Result::fail ("cannot read state file '" + file.getFullPathName() + "'");
+    if (const auto refusal = amp_ui::UntrustedFile::read (file, amp_ui::PresetFile::maximumSize, image); refusal != amp_ui::FileRefusal::none)
+        return juce::Result::fail (refusal == amp_ui::FileRefusal::tooLarge ? path + " is larger than a state can be (" + limitMb + " MB)"
+                                                                               : "cannot read state file " + path + ": " + amp_ui::describe (refusal));
 
     amp_ui::PresetFile contents;
-    if (amp_ui::PresetFile::read (image.getData(), image.getSize(), processor.apvts.state.getType(), contents).failed())
-        return juce::Result::fail ("'" + file.getFullPathName() + "' is not an Ostravel state file");
+    if (const auto parsed = amp_ui::PresetFile::read (image.getData(), image.getSize(), processor.apvts.state.getType(), contents); parsed.failed())
+        return juce::Result::fail (path + " is not an Ostravel state file"
+                                   + parsed.getErrorMessage().fromFirstOccurrenceOf (amp_ui::PresetFile::notAPresetText, false, false));
 
     block = contents.toStateBlock();
     return juce::Result::ok();
@@ -34,12 +42,7 @@ juce::Result StateFile::save (juce::AudioProcessor& processor, const juce::File&
     juce::MemoryBlock block;
     processor.getStateInformation (block);
 
-    juce::TemporaryFile temporary (file);
-    if (! temporary.getFile().replaceWithData (block.getData(), block.getSize())
-        || ! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write state file '" + file.getFullPathName() + "'");
-
-    return juce::Result::ok();
+    return AtomicOutputFile::write (file, false, "state file", block.getData(), block.getSize());
 }
 
 } // namespace ostravel_cli

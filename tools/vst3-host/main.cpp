@@ -1,37 +1,28 @@
 // A small VST3 host of our own, on JUCE's plug-in hosting, for checking a built plug-in the way a
-// host uses it: on Windows under Wine, where no other host is at hand.
+// host uses it: on Windows under Wine, where no other host is at hand, and beside the CLAP host,
+// which must render as it does.
 //
-//   ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor]
+//   ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor] [--write OUT.wav]
 //       loads the plug-in, renders IN (mono or stereo) through it in 128-sample blocks at the
-//       file's rate, checks the output is finite and not silent, round-trips the state and, with
-//       --editor, opens the editor on the desktop; exits 1 with a FAIL line at the first failure.
+//       file's rate, checks the output is finite and not silent, writes it to OUT with --write,
+//       round-trips the state and, with --editor, opens the editor on the desktop; exits 1 with
+//       a FAIL line at the first failure.
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "tools/host-checks/HostChecks.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cmath>
 #include <iostream>
 
 namespace
 {
 
-constexpr int blockSize = 128;
+using host_checks::require;
+using host_checks::blockSize;
+
 constexpr int expectedEditorWidth = 940;
 constexpr int expectedEditorHeight = 560;
-
-struct Failure
-{
-    juce::String what;
-};
-
-void require (bool condition, const juce::String& what)
-{
-    if (! condition)
-        throw Failure { what };
-
-    std::cout << "ok: " << what << std::endl;
-}
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate)
 {
@@ -46,22 +37,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
     return instance;
 }
 
-juce::AudioBuffer<float> readWav (const juce::File& file, double& sampleRate)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    require (reader != nullptr, "the input " + file.getFileName() + " reads as WAV");
-
-    juce::AudioBuffer<float> samples ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&samples, 0, samples.getNumSamples(), 0, true, true);
-    sampleRate = reader->sampleRate;
-    return samples;
-}
-
 /** Renders the input through the plug-in's two channels, a mono input on both. */
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input, double sampleRate)
 {
     plugin.prepareToPlay (sampleRate, blockSize);
+    host_checks::waitWhilePrepared ([] (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); });
     const auto length = input.getNumSamples();
     juce::AudioBuffer<float> output (2, length);
     juce::AudioBuffer<float> block (juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
@@ -84,29 +64,6 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::
 
     plugin.releaseResources();
     return output;
-}
-
-void checkAudio (const juce::AudioBuffer<float>& output)
-{
-    auto finite = true;
-    auto peak = 0.0f;
-    auto sumOfSquares = 0.0;
-
-    for (int channel = 0; channel < output.getNumChannels(); ++channel)
-    {
-        for (int i = 0; i < output.getNumSamples(); ++i)
-        {
-            const auto sample = output.getSample (channel, i);
-            finite = finite && std::isfinite (sample);
-            peak = juce::jmax (peak, std::abs (sample));
-            sumOfSquares += (double) sample * sample;
-        }
-    }
-
-    const auto rms = std::sqrt (sumOfSquares / juce::jmax (1, output.getNumChannels() * output.getNumSamples()));
-    std::cout << "peak " << peak << ", rms " << rms << std::endl;
-    require (finite, "every output sample is finite");
-    require (peak > 1.0e-3f, "the output is not silent");
 }
 
 std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
@@ -155,11 +112,16 @@ void openEditor (juce::AudioPluginInstance& plugin)
 int smoke (const juce::StringArray& args)
 {
     double sampleRate = 48000.0;
-    const auto input = readWav (juce::File::getCurrentWorkingDirectory().getChildFile (args[2]), sampleRate);
+    const auto input = host_checks::readWav (juce::File::getCurrentWorkingDirectory().getChildFile (args[2]), sampleRate);
     auto plugin = loadPlugin (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]), sampleRate);
 
     std::cout << plugin->getName() << ": " << plugin->getParameters().size() << " parameters" << std::endl;
-    checkAudio (render (*plugin, input, sampleRate));
+    const auto output = render (*plugin, input, sampleRate);
+    host_checks::checkAudio (output);
+
+    if (const auto at = args.indexOf ("--write"); at > 0 && at + 1 < args.size())
+        host_checks::writeWav (juce::File::getCurrentWorkingDirectory().getChildFile (args[at + 1]), output, sampleRate);
+
     std::cout << "latency " << plugin->getLatencySamples() << " samples" << std::endl;
     checkStateRoundTrip (*plugin);
 
@@ -173,23 +135,6 @@ int smoke (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    try
-    {
-        if (args[0] == "smoke" && args.size() >= 3)
-            return smoke (args);
-    }
-    catch (const Failure& failure)
-    {
-        std::cout << "FAIL: " << failure.what << std::endl;
-        return 1;
-    }
-
-    std::cerr << "usage: ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor]\n";
-    return 2;
+    return host_checks::runHostCommand (argc, argv, "smoke", 3, smoke,
+                                        "ostravel-vst3-host smoke PLUGIN.vst3 IN.wav [--editor] [--write OUT.wav]");
 }

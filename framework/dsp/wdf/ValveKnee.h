@@ -14,7 +14,7 @@ namespace amp_dsp::wdf
     a tabulated polynomial piece give it over w from e^-20 to e^4. Below, w^2.2 is under 1e-19 and
     the result is w itself to double precision; above (beyond any grid voltage the circuit
     reaches), and for NaN, the formula is taken as written. */
-inline double valveKnee (double w) noexcept
+[[gnu::always_inline]] inline double valveKnee (double w) noexcept
 {
     using namespace valve_knee_table;
 

@@ -151,7 +151,7 @@ private:
     }
 
     /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
-    double solveGrid (double x, GridMemories& memories) noexcept
+    [[gnu::always_inline]] double solveGrid (double x, GridMemories& memories) noexcept
     {
         if (! std::isfinite (x))
             x = 0.0;
@@ -169,7 +169,7 @@ private:
     }
 
     /** The curve and the output coupling for the curve's input u. */
-    double shapeGrid (double u, const CurveShape& shape) noexcept
+    [[gnu::always_inline]] double shapeGrid (double u, const CurveShape& shape) noexcept
     {
         const double y = outputHighPass.process (curve (u, shape));
         return std::isfinite (y) ? y : 0.0;
@@ -194,7 +194,7 @@ private:
         return shape;
     }
 
-    static double curve (double u, const CurveShape& shape) noexcept
+    [[gnu::always_inline]] static double curve (double u, const CurveShape& shape) noexcept
     {
         if (u >= 0.0)
             return shape.offset - shape.positive * kit::tabulatedTanh (u * shape.positiveGain);

@@ -1,5 +1,6 @@
 #include "framework/dsp/DualIRLoader.h"
 
+#include "tests/support/LevelMatching.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestWavFiles.h"
 
@@ -270,11 +271,16 @@ TEST (DualIRLoader, ReadsA96kHzStereoFileAsTwoMeanFreeSecondsBandLimitedToTheDev
         EXPECT_LT (std::abs (sum / 96000.0), 1.0e-4) << "mean-free";
     }
 
-    // In band, the response at each physical frequency is the file's over its first two seconds.
+    // In band, the response at each physical frequency is the file's over its first two seconds,
+    // brought to the stock level.
+    juce::AudioBuffer<float> firstTwoSeconds (2, 192000);
+    for (int c = 0; c < 2; ++c)
+        firstTwoSeconds.copyFrom (c, 0, file, c, 0, 192000);
+    const auto gain = test_support::levelMatchingGain (firstTwoSeconds, fileRate, testStockImpulse);
     const auto inBand = [&] (int c, double frequency)
     {
         return std::abs (spectrumAt (response.getReadPointer (c), 96000, frequency, 48000.0))
-             / std::abs (spectrumAt (file.getReadPointer (c), 192000, frequency, fileRate));
+             / (gain * std::abs (spectrumAt (file.getReadPointer (c), 192000, frequency, fileRate)));
     };
     EXPECT_NEAR (inBand (0, 6000.0), 1.0, 0.01);
     EXPECT_NEAR (inBand (1, 1000.0), 1.0, 0.01);
@@ -640,6 +646,39 @@ TEST (DualIRLoader, UnreadableFilesAreConsumedAndTheSlotKeepsItsResponse)
     }
 }
 
+TEST (DualIRLoader, AFileWithNoSoundInTheGuitarBandIsRefusedAndSaysSo)
+{
+    // Silence, and a response so faint that bringing it to the stock level would take more than
+    // the largest gain: either would play nothing, or noise.
+    juce::AudioBuffer<float> silence (1, 2048), faint = responseOf (2);
+    silence.clear();
+    faint.applyGain (1.0e-4f);
+
+    for (const auto* response : { &silence, &faint })
+    {
+        TempFolder temp;
+        const auto file = temp.file ("quiet.wav");
+        ASSERT_TRUE (TestWavFiles::write (file, *response, 48000.0, 32));
+
+        DualIRLoader loader (testStockImpulse);
+        loader.setStock (DualIRLoader::A, 1);
+        prepare (loader, 48000.0);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        loader.loadFile (DualIRLoader::A, file);
+        ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
+        settle (loader);
+
+        const juce::AudioBuffer<float> none;
+        EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, responseOf (1), 0.0, none), 1.0e-5)
+            << "what played before plays on";
+        const auto status = loader.getStatus (DualIRLoader::A);
+        EXPECT_EQ (status.notice, Notice::fileSilent);
+        EXPECT_EQ (status.noticeFileName, "quiet.wav");
+        EXPECT_EQ (status.sourceName, "Test One");
+        EXPECT_EQ (loader.getFilePath (DualIRLoader::A), "");
+    }
+}
+
 TEST (DualIRLoader, AFileThatCannotBeReadKeepsTheUserFileBeforeItUntilTheNextLoadOrStockChoice)
 {
     TempFolder temp;
@@ -661,7 +700,8 @@ TEST (DualIRLoader, AFileThatCannotBeReadKeepsTheUserFileBeforeItUntilTheNextLoa
     settle (loader);
 
     const juce::AudioBuffer<float> none;
-    EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, responseOf (0), 0.0, none), 1.0e-5);
+    EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, test_support::levelMatched (responseOf (0), 48000.0, testStockImpulse),
+                                 0.0, none), 1.0e-5);
     EXPECT_EQ (loader.getFilePath (DualIRLoader::A), first.getFullPathName());
     EXPECT_EQ (loader.getFileAudio (DualIRLoader::A), played);
     EXPECT_EQ (loader.getStatus (DualIRLoader::A).sourceName, "first.wav");
@@ -733,7 +773,9 @@ TEST (DualIRLoader, RestoredFilesPlayTheFileTheSavedAudioOrTheStockCabinet)
         prepare (loader, 48000.0);
         ASSERT_TRUE (loader.waitUntilLoaded (loadTimeoutMs));
 
-        const auto& expected = c.plays == Plays::file ? fileResponse : (c.plays == Plays::savedAudio ? saved->samples : responseOf (1));
+        const auto expected = c.plays == Plays::file ? test_support::levelMatched (fileResponse, 48000.0, testStockImpulse)
+                            : c.plays == Plays::savedAudio ? test_support::levelMatched (saved->samples, 48000.0, testStockImpulse)
+                                                           : responseOf (1);
         const juce::AudioBuffer<float> none;
         EXPECT_LT (deviationFromMix (render (loader, impulse (2, 4096)), 0, 1.0, expected, 0.0, none), 1.0e-5);
 

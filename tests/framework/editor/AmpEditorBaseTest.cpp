@@ -1,4 +1,5 @@
 #include "framework/editor/AmpEditorBase.h"
+#include "tests/support/LevelMatching.h"
 #include "tests/support/ColourMatch.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/LabelledCases.h"
@@ -555,7 +556,13 @@ TEST_F (AmpEditorCabinetTest, ChosenWavFileGoesToItsSlotAndShowsInItsStatusLine)
 
     play();
     editor->getPanel().timerCallback();
-    EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: Closet 2x12.wav (48000 Hz)" }));
+    const auto loaded = processor.getIrLoader().getFileAudio (amp_dsp::DualIRLoader::B);
+    ASSERT_NE (loaded, nullptr);
+    const juce::String loadedLine = "IR B: Closet 2x12.wav (48000 Hz" + test_support::gainSaid (*loaded) + ")";
+    juce::StringArray expected;
+    expected.add ("IR A: 1x12 Open Alnico (48000 Hz)");
+    expected.add (loadedLine);
+    EXPECT_EQ (statusLines(), expected);
 }
 
 TEST_F (AmpEditorCabinetTest, AFileThatCannotBeReadIsSaidInItsStatusLine)

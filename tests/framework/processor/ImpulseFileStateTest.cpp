@@ -1,5 +1,6 @@
 #include "framework/editor/IrStatusText.h"
 #include "framework/processor/SavedState.h"
+#include "tests/support/LevelMatching.h"
 #include "tests/support/ParameterValues.h"
 #include "tests/support/TestAmpProcessor.h"
 #include "tests/support/TestWavFiles.h"
@@ -187,7 +188,8 @@ TEST_F (ImpulseFileState, ABrokenFileNamedByAStateIsSaidAndKept)
 
 TEST_F (ImpulseFileState, AMissingFileIsSaidKeptInTheStateAndPlaysOnceItIsBack)
 {
-    const auto file = writeWav ("Closet 2x12.wav", decayingNoise (1, 2000, 1, 300.0));
+    const auto response = decayingNoise (1, 2000, 1, 300.0);
+    const auto file = writeWav ("Closet 2x12.wav", response);
     const auto away = folder.getChildFile ("elsewhere.wav");
     const auto withFile = sessionWith (Slot::A, file);
 
@@ -206,19 +208,20 @@ TEST_F (ImpulseFileState, AMissingFileIsSaidKeptInTheStateAndPlaysOnceItIsBack)
 
     ASSERT_TRUE (away.moveFileTo (file));
     const auto recovered = restoredFrom (savedWhileMissing);
-    EXPECT_EQ (statusLine (*recovered, Slot::A), "IR A: Closet 2x12.wav (48000 Hz)");
+    EXPECT_EQ (statusLine (*recovered, Slot::A), "IR A: Closet 2x12.wav (48000 Hz" + test_support::gainSaid (response, 48000.0) + ")");
     expectIdentical (render (*recovered), withFile.played);
 }
 
 TEST_F (ImpulseFileState, AMovedFilePlaysFromTheSessionsCopySampleForSample)
 {
-    const auto file = writeWav ("Closet 2x12.wav", decayingNoise (2, 3000, 2, 400.0));
+    const auto response = decayingNoise (2, 3000, 2, 400.0);
+    const auto file = writeWav ("Closet 2x12.wav", response);
     const auto original = sessionWith (Slot::B, file);
     EXPECT_EQ (embeddedAudioElements (original.saved), 1);
 
     ASSERT_TRUE (file.moveFileTo (folder.getChildFile ("moved.wav")));
     const auto restored = restoredFrom (original.saved);
-    EXPECT_EQ (statusLine (*restored, Slot::B), "IR B: Closet 2x12.wav (48000 Hz, session copy)");
+    EXPECT_EQ (statusLine (*restored, Slot::B), "IR B: Closet 2x12.wav (48000 Hz" + test_support::gainSaid (response, 48000.0) + ", session copy)");
     expectIdentical (render (*restored), original.played);
 
     const auto savedAgain = save (*restored);
@@ -229,20 +232,23 @@ TEST_F (ImpulseFileState, AMovedFilePlaysFromTheSessionsCopySampleForSample)
 
 TEST_F (ImpulseFileState, AFileChangedSinceTheSessionPlaysTheSessionsCopy)
 {
-    const auto file = writeWav ("cab.wav", decayingNoise (1, 2000, 3, 300.0));
+    const auto response = decayingNoise (1, 2000, 3, 300.0);
+    const auto file = writeWav ("cab.wav", response);
     const auto original = sessionWith (Slot::A, file);
-    EXPECT_EQ (statusLine (*restoredFrom (original.saved), Slot::A), "IR A: cab.wav (48000 Hz)")
+    const auto gain = test_support::gainSaid (response, 48000.0);
+    EXPECT_EQ (statusLine (*restoredFrom (original.saved), Slot::A), "IR A: cab.wav (48000 Hz" + gain + ")")
         << "the file as saved is simply the file";
 
     writeWav ("cab.wav", decayingNoise (1, 2000, 4, 300.0));
     const auto changed = restoredFrom (original.saved);
-    EXPECT_EQ (statusLine (*changed, Slot::A), "IR A: cab.wav (48000 Hz, session copy)");
+    EXPECT_EQ (statusLine (*changed, Slot::A), "IR A: cab.wav (48000 Hz" + gain + ", session copy)") << "the saved audio's gain";
     expectIdentical (render (*changed), original.played);
 }
 
 TEST_F (ImpulseFileState, HostileEmbeddedAudioIsRefusedAsIfThereWereNone)
 {
-    const auto file = writeWav ("cab.wav", decayingNoise (1, 2000, 5, 300.0));
+    const auto response = decayingNoise (1, 2000, 5, 300.0);
+    const auto file = writeWav ("cab.wav", response);
     const auto original = sessionWith (Slot::A, file);
 
     auto xml = xmlOf (original.saved);
@@ -251,7 +257,7 @@ TEST_F (ImpulseFileState, HostileEmbeddedAudioIsRefusedAsIfThereWereNone)
     juce::AudioProcessor::copyXmlToBinary (*xml, hostile);
 
     const auto withFile = restoredFrom (hostile);
-    EXPECT_EQ (statusLine (*withFile, Slot::A), "IR A: cab.wav (48000 Hz)");
+    EXPECT_EQ (statusLine (*withFile, Slot::A), "IR A: cab.wav (48000 Hz" + test_support::gainSaid (response, 48000.0) + ")");
     expectIdentical (render (*withFile), original.played);
 
     ASSERT_TRUE (file.deleteFile());
@@ -335,7 +341,10 @@ TEST_P (ThirdPartyResponses, TravelInTheSessionAndPlaySampleForSampleWithoutThei
     TestAmpProcessor original;
     original.getIrLoader().loadFile (Slot::A, file);
     play (original);
-    ASSERT_EQ (statusLine (original, Slot::A), "IR A: room.wav (" + juce::String (response.sampleRate) + " Hz)");
+    const auto loaded = original.getIrLoader().getFileAudio (Slot::A);
+    ASSERT_NE (loaded, nullptr);
+    const auto gain = test_support::gainSaid (*loaded);
+    ASSERT_EQ (statusLine (original, Slot::A), "IR A: room.wav (" + juce::String (response.sampleRate) + " Hz" + gain + ")");
     const auto played = render (original);
     const auto saved = save (original);
 
@@ -349,7 +358,7 @@ TEST_P (ThirdPartyResponses, TravelInTheSessionAndPlaySampleForSampleWithoutThei
 
     ASSERT_TRUE (file.deleteFile());
     const auto restored = restoredFrom (saved);
-    EXPECT_EQ (statusLine (*restored, Slot::A), "IR A: room.wav (" + juce::String (response.sampleRate) + " Hz, session copy)");
+    EXPECT_EQ (statusLine (*restored, Slot::A), "IR A: room.wav (" + juce::String (response.sampleRate) + " Hz" + gain + ", session copy)");
     expectIdentical (render (*restored), played);
 }
 

@@ -1,9 +1,12 @@
+#include "tests/support/LevelMatching.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/TestWavFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 
 namespace
@@ -190,6 +193,33 @@ TEST_F (CommandLineToolTest, RejectsStateFilesAndImpulsesThatAreNotWhatTheyClaim
     }
 }
 
+TEST_F (CommandLineToolTest, NamesTheRealReasonAFileCannotBeRead)
+{
+    const auto aFolder = folder.getChildFile ("cabinets.wav");
+    ASSERT_TRUE (aFolder.createDirectory());
+    const auto hugeState = folder.getChildFile ("huge.state");
+    ASSERT_TRUE (hugeState.create());
+    std::filesystem::resize_file (hugeState.getFullPathName().toStdString(), 100 * 1024 * 1024);
+
+    struct MessageCase { juce::StringArray arguments; juce::String message; };
+    const MessageCase cases[] {
+        { { "render", in(), out(), "--ir-a", aFolder.getFullPathName() }, "cannot read '" + aFolder.getFullPathName() + "': is a folder" },
+        { { "render", aFolder.getFullPathName(), out() }, "cannot read '" + aFolder.getFullPathName() + "': is a folder" },
+        { { "render", in(), out(), "--state", aFolder.getFullPathName() }, "cannot read state file '" + aFolder.getFullPathName() + "': is a folder" },
+        { { "state", hugeState.getFullPathName() }, "'" + hugeState.getFullPathName() + "' is larger than a state can be (32 MB)" },
+        { { "render", in(), out(), "--state", hugeState.getFullPathName() }, "is larger than a state can be (32 MB)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runCli (c.arguments);
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_NE (result.err.find (c.message.toStdString()), std::string::npos) << result.err;
+        EXPECT_FALSE (output.exists());
+    }
+}
+
 TEST_F (CommandLineToolTest, ASessionRendersTheSameAfterItsImpulseFileMovedAndSaysSo)
 {
     const auto cab = folder.getChildFile ("cab.wav");
@@ -202,15 +232,18 @@ TEST_F (CommandLineToolTest, ASessionRendersTheSameAfterItsImpulseFileMovedAndSa
 
     result = runCli ({ "state", state.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_NE (result.out.find ("irAPath\t(stock cabinet)\nirAAudio\tnone\n"), std::string::npos) << result.out;
-    const auto slotB = "irBPath\t" + cab.getFullPathName() + "\nirBAudio\tembedded, 1 channel, 48000 Hz, 300 samples (0.006 s)\n";
+    EXPECT_NE (result.out.find ("irAPath\t(stock cabinet)\nirAAudio\tnone\nirAGain\tnone\n"), std::string::npos) << result.out;
+    const auto cabAsRead = TestWavFiles::read (cab);
+    const auto slotB = "irBPath\t" + cab.getFullPathName() + "\nirBAudio\tembedded, 1 channel, 48000 Hz, 300 samples (0.006 s)\n"
+                     + "irBGain\t" + test_support::gainText ({ cabAsRead.audio, cabAsRead.sampleRate }) + "\n";
     EXPECT_NE (result.out.find (slotB.toStdString()), std::string::npos) << result.out;
 
     ASSERT_TRUE (cab.moveFileTo (folder.getChildFile ("moved.wav")));
     const auto second = folder.getChildFile ("second.wav");
     result = runCli ({ "render", in(), second.getFullPathName(), "--state", state.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_NE (result.err.find ("warning: IR B: cab.wav (48000 Hz, session copy)"), std::string::npos) << result.err;
+    const auto warning = "warning: IR B: cab.wav (48000 Hz" + test_support::gainSaid (cabAsRead.audio, cabAsRead.sampleRate) + ", session copy)";
+    EXPECT_NE (result.err.find (warning.toStdString()), std::string::npos) << result.err;
 
     const auto replay = TestWavFiles::read (second);
     for (int i = 0; i < first.audio.getNumSamples(); ++i)

@@ -1,6 +1,7 @@
 // Linux only: the user's preset folder is found through XDG_DATA_HOME, which the test points
 // at a folder of its own.
 #include "tests/support/CliRun.h"
+#include "tests/support/LabelledCases.h"
 #include "tests/support/TestWavFiles.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,40 @@ TEST_F (PresetsCommandTest, ListsTheBuiltInPresetsThenTheUsersWithUnreadableFile
     EXPECT_EQ (lines[lines.size() - 1], "user\tnotes.txt\t" + userPresets.getChildFile ("notes.txt").getFullPathName()
                                         + "\tunreadable: not a preset file");
 }
+
+struct OldNameCase
+{
+    std::string label;
+    juce::String xmlName;  // as the attribute holds it
+    juce::String listed;
+};
+
+class PresetsCommandOldNames : public PresetsCommandTest,
+                               public ::testing::WithParamInterface<OldNameCase>
+{
+};
+
+TEST_P (PresetsCommandOldNames, AFileWhoseNameBreaksTheListIsListedOnOneLineWithEscapes)
+{
+    ASSERT_TRUE (userPresets.createDirectory());
+    const auto file = userPresets.getChildFile ("old.xml");
+    const auto xml = factoryPresetFile ("07-class-a-crunch.xml").loadFileAsString()
+                         .replace ("presetName=\"Class A Crunch\"", "presetName=\"" + GetParam().xmlName + "\"");
+    ASSERT_TRUE (file.replaceWithText (xml));
+
+    const auto result = runCli ({ "presets" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    const auto lines = juce::StringArray::fromLines (juce::String (result.out).trimEnd());
+    EXPECT_EQ (lines[lines.size() - 1], "user\t" + GetParam().listed + "\t" + file.getFullPathName());
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, PresetsCommandOldNames, ::testing::Values (
+    OldNameCase { "Tab", "Lead&#9;Boost", "Lead\\tBoost" },
+    OldNameCase { "LineBreak", "Two&#10;Lines", "Two\\nLines" },
+    OldNameCase { "CarriageReturn", "Gig&#13;Set", "Gig\\rSet" },
+    OldNameCase { "Escape", "Bell&#27;", "Bell\\u001b" },
+    OldNameCase { "PrintableStayAsTheyAre", "AC\\DC: Back in Black?", "AC\\DC: Back in Black?" }),
+    test_support::ByLabel {});
 
 TEST_F (PresetsCommandTest, RenderFromAPresetSoundsLikeItsFileGivenAsState)
 {

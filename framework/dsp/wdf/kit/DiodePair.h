@@ -44,7 +44,7 @@ public:
 
     /** The pair's voltage (a + b) / 2 = a - lambda Vt (omega (...) - omega (...)) when the tree
         sends it the wave a: for circuits that solve their tree around the pair in closed form. */
-    T voltageFor (T incidentWave) const noexcept
+    [[gnu::always_inline]] T voltageFor (T incidentWave) const noexcept
     {
         const T magnitude = std::abs (incidentWave);
         const T lambdaVt = incidentWave >= T (0) ? Vt : -Vt;

@@ -14,7 +14,7 @@ namespace amp_dsp::wdf::kit
     centre c, so ln x = k ln 2 + ln c + ln (1 + r), r = (z - c) / c, |r| < 2^-7, the last term from
     its series to r^8. z - c is exact; the two cells next to 1 have c = 1, so ln x keeps its relative
     accuracy there. Zero, negative, subnormal, infinite and NaN arguments go to the library. */
-inline double log (double x) noexcept
+[[gnu::always_inline]] inline double log (double x) noexcept
 {
     using namespace exp_log_tables;
 

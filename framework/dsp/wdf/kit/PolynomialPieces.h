@@ -15,7 +15,7 @@ struct PolynomialPiece
 /** A tabulated function at a position counted in pieces from the table's start, 0 <= position <=
     count. The index is capped because a position just below the end can round onto the end
     itself. Estrin's scheme keeps the polynomial's chain to three multiplications deep. */
-inline double evaluatePieces (const PolynomialPiece* pieces, int count, double position) noexcept
+[[gnu::always_inline]] inline double evaluatePieces (const PolynomialPiece* pieces, int count, double position) noexcept
 {
     const int index = std::min (static_cast<int> (position), count - 1);
     const double t = position - index;

@@ -10,7 +10,7 @@ namespace amp_dsp::wdf::kit
 /** tanh x for |x| < 0.5: x + x^3 P(x^2), P a degree-9 fit from tools/tanh_polynomial.py, evaluated
     in Estrin's scheme for a short chain. Near zero, where 1 - 2 / (e^2|x| + 1) would lose the small
     result's low bits, this keeps them. */
-inline double tanhNearZero (double x) noexcept
+[[gnu::always_inline]] inline double tanhNearZero (double x) noexcept
 {
     const double s = x * x;
     const double s2 = s * s;
@@ -26,7 +26,7 @@ inline double tanhNearZero (double x) noexcept
     |x| = 0.5 a tabulated polynomial piece (tools/tanh_table.py), shorter than an exponential and a
     division. Nearer zero it is tanhNearZero; from 20.5, where tanh rounds to 1, it is 1; NaN stays
     NaN. */
-inline double tabulatedTanh (double x) noexcept
+[[gnu::always_inline]] inline double tabulatedTanh (double x) noexcept
 {
     using namespace tanh_table;
 

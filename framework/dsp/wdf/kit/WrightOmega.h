@@ -52,7 +52,7 @@ public:
     {
     }
 
-    double operator() (double v) const noexcept
+    [[gnu::always_inline]] double operator() (double v) const noexcept
     {
         using namespace wright_omega_table;
 

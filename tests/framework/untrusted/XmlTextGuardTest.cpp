@@ -1,4 +1,4 @@
-#include "framework/processor/XmlTextGuard.h"
+#include "framework/untrusted/XmlTextGuard.h"
 
 #include "framework/processor/EmbeddedImpulse.h"
 
@@ -11,7 +11,7 @@ namespace
 
 bool safe (const std::string& text)
 {
-    return amp_ui::XmlTextGuard::isSafeToParse (text.data(), (int) text.size());
+    return amp_ui::XmlTextGuard::check (text.data(), (int) text.size()) == amp_ui::XmlTextGuard::Verdict::safe;
 }
 
 TEST (XmlTextGuard, AcceptsWhatAStateWriterProduces)
@@ -68,8 +68,51 @@ TEST (XmlTextGuard, RefusesWhatTheParserCannotSurvive)
     for (const auto& [name, text] : cases)
         EXPECT_FALSE (safe (text)) << name;
 
-    EXPECT_FALSE (amp_ui::XmlTextGuard::isSafeToParse (nullptr, 4));
+    EXPECT_EQ (amp_ui::XmlTextGuard::check (nullptr, 4), amp_ui::XmlTextGuard::Verdict::malformed);
     EXPECT_FALSE (safe (""));
+}
+
+std::string nested (int levels, const std::string& innermost = {})
+{
+    return juce::String::repeatedString ("<A>", levels).toStdString() + innermost + juce::String::repeatedString ("</A>", levels).toStdString();
+}
+
+std::string siblings (int elements) { return "<A>" + juce::String::repeatedString ("<B/>", elements - 1).toStdString() + "</A>"; }
+
+std::string attributes (int count)
+{
+    std::string text = "<A";
+    for (int i = 0; i < count; ++i)
+        text += " n" + std::to_string (i) + "='1'";
+    return text + "/>";
+}
+
+TEST (XmlTextGuard, TakesTextUpToEachLimitAndRefusesItPastTheLimitWithTheReason)
+{
+    using Verdict = amp_ui::XmlTextGuard::Verdict;
+    using Guard = amp_ui::XmlTextGuard;
+
+    const struct
+    {
+        const char* name;
+        std::string atLimit, pastLimit;
+        Verdict verdict;
+        const char* reason;
+    } cases[] {
+        { "depth", nested (Guard::maximumDepth), nested (Guard::maximumDepth + 1), Verdict::tooDeep, "nests deeper than 32 levels" },
+        { "depth of an empty element", nested (Guard::maximumDepth - 1, "<A/>"), nested (Guard::maximumDepth, "<A/>"),
+          Verdict::tooDeep, "nests deeper than 32 levels" },
+        { "elements", siblings (Guard::maximumElements), siblings (Guard::maximumElements + 1), Verdict::tooManyElements, "has more than 500 elements" },
+        { "attributes", attributes (Guard::maximumAttributes), attributes (Guard::maximumAttributes + 1), Verdict::tooManyAttributes,
+          "has more than 1000 attributes" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (safe (c.atLimit)) << c.name;
+        EXPECT_EQ (Guard::check (c.pastLimit.data(), (int) c.pastLimit.size()), c.verdict) << c.name;
+        EXPECT_EQ (Guard::describe (c.verdict), c.reason) << c.name;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "framework/processor/XmlTextGuard.h"
+#include "framework/untrusted/XmlTextGuard.h"
 
 #include <juce_core/juce_core.h>
 
@@ -81,8 +81,29 @@ namespace
         return true;
     }
 
+    using Verdict = XmlTextGuard::Verdict;
+
+    /** What the text holds so far, checked against the limits as it grows. */
+    struct Shape
+    {
+        int depth = 0, elements = 0, attributes = 0;
+
+        Verdict openElement() noexcept
+        {
+            if (++depth > XmlTextGuard::maximumDepth)
+                return Verdict::tooDeep;
+
+            return ++elements > XmlTextGuard::maximumElements ? Verdict::tooManyElements : Verdict::safe;
+        }
+
+        Verdict addAttribute() noexcept
+        {
+            return ++attributes > XmlTextGuard::maximumAttributes ? Verdict::tooManyAttributes : Verdict::safe;
+        }
+    };
+
     /** From just after '<' and the name: name="value" pairs, then '>' or "/>". */
-    bool skipTagBody (Scanner& scanner) noexcept
+    Verdict skipTagBody (Scanner& scanner, Shape& shape) noexcept
     {
         for (;;)
         {
@@ -91,90 +112,118 @@ namespace
             if (scanner.startsWith ("/>"))
             {
                 scanner.advance (2);
-                return true;
+                --shape.depth;
+                return Verdict::safe;
             }
 
             if (scanner.peek() == '>')
             {
                 scanner.advance();
-                return true;
+                return Verdict::safe;
             }
 
             if (! scanner.skipName())
-                return false;
+                return Verdict::malformed;
 
             scanner.skipWhitespace();
             if (scanner.peek() != '=')
-                return false;
+                return Verdict::malformed;
 
             scanner.advance();
             scanner.skipWhitespace();
 
             const auto quote = scanner.peek();
             if (quote != '"' && quote != '\'')
-                return false;
+                return Verdict::malformed;
 
             scanner.advance();
             const char closingQuote[] { quote, '\0' };
             if (! scanner.skipPast (closingQuote))
-                return false;
+                return Verdict::malformed;
+
+            if (const auto counted = shape.addAttribute(); counted != Verdict::safe)
+                return counted;
         }
     }
 
-    bool skipMarkup (Scanner& scanner) noexcept
+    Verdict skipMarkup (Scanner& scanner, Shape& shape) noexcept
     {
+        const auto wellFormedIf = [] (bool wellFormed) { return wellFormed ? Verdict::safe : Verdict::malformed; };
+
         if (scanner.startsWith ("<?"))
-            return scanner.skipPast ("?>");
+            return wellFormedIf (scanner.skipPast ("?>"));
 
         if (scanner.startsWith ("<!--"))
-            return scanner.skipPast ("-->");
+            return wellFormedIf (scanner.skipPast ("-->"));
 
         if (scanner.startsWith ("<!"))
-            return false;  // document types and their entities, CDATA: nothing a state holds
+            return Verdict::malformed;  // document types and their entities, CDATA: nothing a state holds
 
         if (scanner.startsWith ("</"))
         {
             scanner.advance (2);
             if (! scanner.skipName())
-                return false;
+                return Verdict::malformed;
 
             scanner.skipWhitespace();
             if (scanner.peek() != '>')
-                return false;
+                return Verdict::malformed;
 
             scanner.advance();
-            return true;
+            --shape.depth;
+            return Verdict::safe;
         }
 
         scanner.advance();
-        return scanner.skipName() && skipTagBody (scanner);
+        if (! scanner.skipName())
+            return Verdict::malformed;
+
+        if (const auto opened = shape.openElement(); opened != Verdict::safe)
+            return opened;
+
+        return skipTagBody (scanner, shape);
     }
 }
 
-bool XmlTextGuard::isSafeToParse (const char* text, int numBytes) noexcept
+XmlTextGuard::Verdict XmlTextGuard::check (const char* text, int numBytes) noexcept
 {
     if (text == nullptr || numBytes <= 0)
-        return false;
+        return Verdict::malformed;
 
     // The parser stops at the first zero byte, and so does the check.
     const auto searched = juce::jmin (numBytes, maximumTextBytes + 1);
     const auto length = (std::size_t) (std::find (text, text + searched, '\0') - text);
 
     if (length > (std::size_t) maximumTextBytes)
-        return false;
+        return Verdict::malformed;
 
     if (! juce::CharPointer_UTF8::isValidString (text, (int) length) || ! hasOnlyXmlCharacters (text, length))
-        return false;
+        return Verdict::malformed;
 
+    Shape shape;
     for (Scanner scanner (text, length); ! scanner.atEnd();)
     {
         if (scanner.peek() != '<')
             scanner.advance();
-        else if (! skipMarkup (scanner))
-            return false;
+        else if (const auto verdict = skipMarkup (scanner, shape); verdict != Verdict::safe)
+            return verdict;
     }
 
-    return true;
+    return Verdict::safe;
+}
+
+juce::String XmlTextGuard::describe (Verdict verdict)
+{
+    switch (verdict)
+    {
+        case Verdict::tooDeep:           return "nests deeper than " + juce::String (maximumDepth) + " levels";
+        case Verdict::tooManyElements:   return "has more than " + juce::String (maximumElements) + " elements";
+        case Verdict::tooManyAttributes: return "has more than " + juce::String (maximumAttributes) + " attributes";
+        case Verdict::safe:
+        case Verdict::malformed:         break;
+    }
+
+    return {};
 }
 
 } // namespace amp_ui
