@@ -17,7 +17,7 @@ void editorTimerTick (benchmark::State& state)
 {
     VeskerAmpProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    auto& timerOwner = dynamic_cast<amp_ui::AmpEditorBase&> (*editor);
+    auto& timerOwner = dynamic_cast<amp_ui::AmpEditorBase&> (*editor).getPanel();
 
     juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     {

@@ -1,126 +1,57 @@
 #pragma once
 
-#include "framework/editor/AmpKnobSpec.h"
-#include "framework/editor/AmpLookAndFeel.h"
-#include "framework/editor/AmpTheme.h"
-#include "framework/editor/ImpulseFolderMemory.h"
-#include "framework/dsp/DualIRLoader.h"
-#include "framework/processor/AmpPluginProcessorBase.h"
+#include "framework/editor/AmpEditorPanel.h"
+#include "framework/editor/AspectFitConstrainer.h"
+#include "framework/editor/ZoomMemory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <limits>
-#include <memory>
-#include <vector>
 
 namespace amp_ui
 {
 
-/** The fixed-size editor every product shows: a header with title, sag meter and oversampling
-    selectors, an amplifier panel with the product's own controls, five shared knobs and the
-    two-slot cabinet panel. Every control is bound to the processor's parameter tree.
+/** The editor every product shows: its 940 x 560 face (AmpEditorPanel) drawn at one zoom, from
+    75 % to 200 %, by a single transform on the face, so that everything is drawn afresh at the
+    zoomed size and 100 % is the face itself, pixel for pixel. A host's own scale factor is the
+    editor's transform, around it, and multiplies the zoom.
 
-    While a slot keeps a user file, its stock-cabinet box selects nothing and reads "User file",
-    so that choosing any stock cabinet, the one selected before included, loads it. */
+    The zoom follows the editor's size, which keeps the face's proportions: the host's window
+    (which it fits inside) or the editor's bottom-right corner resize it, and a right click on the face's background offers
+    the steps of EditorZoom. The zoom a user gives it is remembered in the editor settings file,
+    where every new editor takes it from. */
 class AmpEditorBase : public juce::AudioProcessorEditor,
                       private juce::Timer
 {
 public:
-    /** The chooser's folder is remembered in chooserSettingsFile, or, when that is no file, in the
-        user's own (ImpulseFolderMemory::defaultSettingsFile). */
+    /** The settings file holds the chooser's folder and the zoom; when it is no file, the user's
+        own (EditorSettingsFile::defaultFor) is used. */
     AmpEditorBase (AmpPluginProcessorBase& processorToEdit, const juce::String& productTitle, const juce::String& productSubtitle,
                    const AmpTheme& productTheme, const std::vector<AmpKnobSpec>& knobs,
-                   const juce::File& chooserSettingsFile = {});
+                   const juce::File& settingsFile = {});
     ~AmpEditorBase() override;
 
-    void paint (juce::Graphics& g) override;
+    AmpEditorPanel& getPanel() noexcept { return panel; }
+
+    float getZoom() const noexcept { return zoom; }
+
+    /** Draws the editor at this zoom (limited to EditorZoom's range), without remembering it. */
+    void setZoom (float newZoom);
+
+    /** What the zoom menu's choice does: draws the editor at the zoom and remembers it. */
+    void chooseZoom (float newZoom);
+
     void resized() override;
-    void timerCallback() override;
-
-    /** What the WAV chooser does with its result: only an existing file that is not a folder
-        reaches the loader, and its folder is where the chooser opens next. Public so that it can
-        be driven without a dialog. */
-    void handleChosenFile (amp_dsp::DualIRLoader::Slot slot, const juce::File& file);
-
-    /** Where the WAV chooser opens: the folder of the last impulse response chosen, if any. */
-    juce::File chooserStartFolder() const;
+    void mouseDown (const juce::MouseEvent& event) override;
 
 private:
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    void showZoomMenu();
+    void timerCallback() override;
 
-    // Each record declares its attachment last, so it goes before the controls it drives.
-    struct KnobControl
-    {
-        juce::Slider slider;
-        juce::Label caption;
-        std::unique_ptr<SliderAttachment> attachment;
-    };
-
-    struct ChoiceControl
-    {
-        juce::ComboBox box;
-        juce::Label caption;
-        std::unique_ptr<ComboBoxAttachment> attachment;
-    };
-
-    struct ToggleControl
-    {
-        juce::TextButton button;
-        std::unique_ptr<ButtonAttachment> attachment;
-    };
-
-    void addKnob (std::vector<std::unique_ptr<KnobControl>>& list, const juce::String& parameterID,
-                  const juce::String& label, juce::Colour textColour);
-    static void styleSectionLabel (juce::Label& label);
-    static void styleIrNameLabel (juce::Label& label);
-    void browseForWav (amp_dsp::DualIRLoader::Slot slot);
-    int stockChoice (const char* parameterID) const;
-    void showStockChoice (juce::ComboBox& box, amp_dsp::DualIRLoader::Slot slot, const char* parameterID);
-    void stockChoiceChanged (amp_dsp::DualIRLoader::Slot slot, const char* parameterID);
-
-    AmpPluginProcessorBase& processor;
-    const juce::String title;
-    const juce::String subtitle;
-    const AmpTheme theme;
-    AmpLookAndFeel lookAndFeel;
-
-    juce::Label oversamplingLabel;
-    juce::ComboBox oversamplingFactorBox;
-    juce::ComboBox oversamplingModeBox;
-    std::unique_ptr<ComboBoxAttachment> oversamplingFactorAttachment;
-    std::unique_ptr<ComboBoxAttachment> oversamplingModeAttachment;
-
-    std::vector<std::unique_ptr<KnobControl>> productKnobs;
-    std::vector<std::unique_ptr<ToggleControl>> productToggles;
-    std::vector<std::unique_ptr<ChoiceControl>> productChoices;
-    std::vector<std::unique_ptr<KnobControl>> sharedKnobs;
-
-    juce::ComboBox stockCabBoxA;
-    juce::ComboBox stockCabBoxB;
-    juce::TextButton loadIrButtonA;
-    juce::TextButton loadIrButtonB;
-    juce::Label irNameLabelA;
-    juce::Label irNameLabelB;
-    juce::Label blendLabel;
-    juce::Slider blendSlider;
-    juce::TextButton cabBypassButton;
-    juce::TextButton phaseInvertButton;
-    std::unique_ptr<ComboBoxAttachment> stockCabAttachmentA;
-    std::unique_ptr<ComboBoxAttachment> stockCabAttachmentB;
-    std::unique_ptr<SliderAttachment> blendAttachment;
-    std::unique_ptr<ButtonAttachment> cabBypassAttachment;
-    std::unique_ptr<ButtonAttachment> phaseInvertAttachment;
-    int lastStockChoice[2] {};  // each stock parameter's value when its box last changed
-
-    std::unique_ptr<juce::FileChooser> fileChooser;
-    const ImpulseFolderMemory folderMemory;
-
-    /** The meter value the screen shows, from the last paint that covered the whole meter; NaN
-        before that. The timer repaints the meter only when the value has moved from it. */
-    float meterOnScreen = std::numeric_limits<float>::quiet_NaN();
+    const juce::File settingsFile;
+    AspectFitConstrainer constrainer;
+    AmpEditorPanel panel;
+    const ZoomMemory zoomMemory;
+    float zoom = 1.0f;
+    bool settingZoom = false;  // a zoom set by code, not by the user's resizing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpEditorBase)
 };

@@ -7,7 +7,8 @@
 namespace amp_ui
 {
 
-/** The editor's control colours and its own rotary knob; everything else is LookAndFeel_V4's. */
+/** The editor's control colours, its own rotary knob and an unmarked resizing corner (the cursor
+    shows it, and nothing is drawn over the face); everything else is LookAndFeel_V4's. */
 class AmpLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -16,6 +17,7 @@ public:
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+    void drawCornerResizer (juce::Graphics&, int, int, bool, bool) override {}
 
 private:
     const AmpTheme theme;

@@ -31,8 +31,8 @@ namespace
         "  state FILE\n"
         "      show the parameters a saved state holds, and per cabinet slot the user file's path\n"
         "      and the audio the state carries for it (channels, rate, length)\n"
-        "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB]\n"
-        "      paint the editor (940x560) into a PNG, with the sag meter at DB\n"
+        "  snapshot OUT.png [--state FILE] [--set ID=VALUE]... [--meter DB] [--scale S]\n"
+        "      paint the editor (940x560 at S 1, 0.75 to 2) into a PNG, with the sag meter at DB\n"
         "  tune IN.wav\n"
         "      the tuner's reading every 100 ms: time, note and octave, cents, frequency\n";
 }

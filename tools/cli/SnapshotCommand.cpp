@@ -1,6 +1,7 @@
 #include "tools/cli/SnapshotCommand.h"
 
 #include "framework/editor/AmpEditorBase.h"
+#include "framework/editor/EditorZoom.h"
 #include "framework/processor/StrictNumber.h"
 #include "product/processor/VeskerAmpProcessor.h"
 #include "tools/cli/CommandLineTool.h"
@@ -21,6 +22,7 @@ namespace
         juce::File output, state;
         juce::StringArray assignments;
         float meterDb = 0.0f;
+        float scale = 1.0f;
     };
 
     juce::Result parseOptions (const juce::StringArray& arguments, SnapshotOptions& options)
@@ -30,7 +32,8 @@ namespace
         for (int i = 0; i < arguments.size(); ++i)
         {
             const auto& argument = arguments[i];
-            const auto needsValue = argument == "--set" || argument == "--meter" || argument == "--state";
+            const auto needsValue = argument == "--set" || argument == "--meter" || argument == "--state"
+                                   || argument == "--scale";
 
             if (needsValue && i + 1 >= arguments.size())
                 return juce::Result::fail (argument + " needs a value");
@@ -50,6 +53,14 @@ namespace
                 if (! amp_ui::parseFiniteNumber (value, decibels))
                     return juce::Result::fail ("--meter expects a number of decibels, got '" + value + "'");
                 options.meterDb = (float) decibels;
+            }
+            else if (argument == "--scale")
+            {
+                const auto value = arguments[++i];
+                double scale = 0.0;
+                if (! amp_ui::parseFiniteNumber (value, scale) || ! amp_ui::EditorZoom::isInRange ((float) scale))
+                    return juce::Result::fail ("--scale expects a zoom from 0.75 to 2, got '" + value + "'");
+                options.scale = (float) scale;
             }
             else if (argument.startsWith ("--"))
             {
@@ -89,7 +100,10 @@ namespace
         // Never put on the desktop: painting into an image needs no display.
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         if (auto* ampEditor = dynamic_cast<amp_ui::AmpEditorBase*> (editor.get()))
-            ampEditor->timerCallback();  // fills the cabinet status lines as the first tick would
+        {
+            ampEditor->setZoom (options.scale);  // the user's remembered zoom is not the command's
+            ampEditor->getPanel().timerCallback();  // fills the cabinet status lines as the first tick would
+        }
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         editor.reset();

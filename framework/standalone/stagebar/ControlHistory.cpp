@@ -37,7 +37,7 @@ void ControlHistory::audioProcessorParameterChangeGestureEnd (juce::AudioProcess
     gestureStartValues.erase (start);
 
     if (! juce::approximatelyEqual (before, after))
-        push ({ { parameterIndex, before, after } });
+        push ({ { { parameterIndex, before, after } }, nullptr });
 }
 
 void ControlHistory::recordChange (const ParameterSnapshot& before, const ParameterSnapshot& after)
@@ -45,10 +45,15 @@ void ControlHistory::recordChange (const ParameterSnapshot& before, const Parame
     Step step;
     for (size_t i = 0; i < juce::jmin (before.values.size(), after.values.size()); ++i)
         if (! juce::approximatelyEqual (before.values[i], after.values[i]))
-            step.push_back ({ (int) i, before.values[i], after.values[i] });
+            step.changes.push_back ({ (int) i, before.values[i], after.values[i] });
 
-    if (! step.empty())
+    if (! step.changes.empty())
         push (std::move (step));
+}
+
+void ControlHistory::recordAction (Replay replay)
+{
+    push ({ {}, std::move (replay) });
 }
 
 void ControlHistory::push (Step step)
@@ -68,9 +73,12 @@ void ControlHistory::apply (const Step& step, bool forwards)
     const juce::ScopedValueSetter<bool> notRecorded (applying, true);
     const auto& parameters = processor.getParameters();
 
-    for (const auto& change : step)
+    for (const auto& change : step.changes)
         if (auto* parameter = parameters[change.parameterIndex])
             parameter->setValueNotifyingHost (forwards ? change.after : change.before);
+
+    if (step.replay != nullptr)
+        step.replay (forwards);
 }
 
 void ControlHistory::undo()

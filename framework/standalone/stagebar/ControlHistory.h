@@ -17,7 +17,8 @@ namespace amp_ui
     gestures (every drag, click, wheel turn or typed value in the editor is one) and records the
     controls a gesture moved, with their values before and after it. Changes outside a gesture
     (MIDI controllers, a restored state) are not steps; several controls changed at once (a
-    preset) can be recorded as one step. Message thread only. */
+    preset) can be recorded as one step, and so can a change that is no parameter's (a cabinet
+    file loaded), with what undoes and redoes it. Message thread only. */
 class ControlHistory : private juce::AudioProcessorListener
 {
 public:
@@ -27,7 +28,14 @@ public:
         float before, after;
     };
 
-    using Step = std::vector<Change>;
+    /** Undoes (false) or redoes (true) a change that is no parameter's. */
+    using Replay = std::function<void (bool forwards)>;
+
+    struct Step
+    {
+        std::vector<Change> changes;
+        Replay replay;
+    };
 
     struct Steps
     {
@@ -46,6 +54,9 @@ public:
 
     /** Records the difference of two snapshots as one step, if there is any. */
     void recordChange (const ParameterSnapshot& before, const ParameterSnapshot& after);
+
+    /** Records a change made outside the parameters as one step. */
+    void recordAction (Replay replay);
 
     /** Swaps the whole history with another, as the A/B compare does for its two settings. */
     void exchangeSteps (Steps& other);

@@ -51,6 +51,9 @@ public:
     juce::Result renameCurrent (const juce::String& newName);
     juce::Result removeCurrent();
 
+    /** Checks the modified marker again after a change that is no parameter's (a cabinet file). */
+    void controlsChanged() { triggerAsyncUpdate(); }
+
     /** Reads the user folder again, for files changed outside the application. */
     void refresh();
 

@@ -1,5 +1,6 @@
 #include "framework/standalone/stagebar/StageContent.h"
 
+#include "framework/editor/AmpEditorBase.h"
 #include "framework/standalone/stagebar/StageShortcuts.h"
 
 #include <algorithm>
@@ -34,6 +35,12 @@ StageContent::StageContent (Services servicesToUse)
         bar.setLookAndFeel (&editor->getLookAndFeel());
         tuner.setLookAndFeel (&editor->getLookAndFeel());
     }
+
+    if (auto* ampEditor = dynamic_cast<AmpEditorBase*> (editor.get()))
+        ampEditor->getPanel().onUserFileLoaded = [this] (amp_dsp::DualIRLoader::Slot slot, const CabinetSource& before)
+        {
+            recordCabinetLoad (slot, before);
+        };
 
     addAndMakeVisible (bar);
     addChildComponent (tuner);
@@ -74,26 +81,66 @@ StageContent::~StageContent()
     }
 }
 
+float StageContent::editorZoom() const
+{
+    const auto* ampEditor = dynamic_cast<const AmpEditorBase*> (editor.get());
+    return ampEditor != nullptr ? ampEditor->getZoom() : 1.0f;
+}
+
 void StageContent::updateSize()
 {
     const auto width = editor != nullptr ? editor->getWidth() : widthWithoutEditor;
     const auto editorHeight = editor != nullptr ? editor->getHeight() : 0;
-    setSize (width, (notice.isVisible() ? MutedInputNotice::height : 0) + StageBar::height + editorHeight);
+    const auto stripHeight = (notice.isVisible() ? MutedInputNotice::height : 0) + StageBar::height;
+    setSize (width, juce::roundToInt ((float) stripHeight * editorZoom()) + editorHeight);
     resized();
 }
 
 void StageContent::resized()
 {
-    auto area = getLocalBounds();
+    // The notice, bar and tuner are laid out at the editor's natural size and drawn at its zoom.
+    const auto zoom = editorZoom();
+    const auto scale = juce::AffineTransform::scale (zoom);
+    auto area = juce::Rectangle<int> (juce::roundToInt ((float) getWidth() / zoom), juce::roundToInt ((float) getHeight() / zoom));
+
     if (notice.isVisible())
+    {
         notice.setBounds (area.removeFromTop (MutedInputNotice::height));
+        notice.setTransform (scale);
+    }
 
     bar.setBounds (area.removeFromTop (StageBar::height));
+    bar.setTransform (scale);
 
     if (editor != nullptr)
-        editor->setTopLeftPosition (area.getTopLeft());
+        editor->setTopLeftPosition (area.getTopLeft().toFloat().transformedBy (scale).roundToInt());
 
     tuner.setBounds (area);
+    tuner.setTransform (scale);
+}
+
+void StageContent::childBoundsChanged (juce::Component* child)
+{
+    // The editor's zoom changed its size.
+    if (child != editor.get() || editor->getWidth() == getWidth())
+        return;
+
+    updateSize();
+
+    // The window grows with this content only after its repaint was asked, which its peer
+    // clips to the size it had then.
+    getTopLevelComponent()->repaint();
+}
+
+void StageContent::recordCabinetLoad (amp_dsp::DualIRLoader::Slot slot, const CabinetSource& before)
+{
+    const auto after = CabinetSource::of (services.processor, slot);
+    history.recordAction ([this, slot, before, after] (bool forwards)
+    {
+        (forwards ? after : before).restoreTo (services.processor, slot);
+        presets.controlsChanged();
+    });
+    presets.controlsChanged();
 }
 
 bool StageContent::keyPressed (const juce::KeyPress& key)

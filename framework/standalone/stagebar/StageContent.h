@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/processor/AmpPluginProcessorBase.h"
+#include "framework/processor/CabinetSource.h"
 #include "framework/standalone/MutedInputNotice.h"
 #include "framework/standalone/ProcessorLatencyWatcher.h"
 #include "framework/standalone/input/InputSelection.h"
@@ -23,10 +24,12 @@ namespace amp_ui
 {
 
 /** The application window's content: JUCE's muted-input notice, the stage bar, and the
-    processor's editor (unchanged, 940 x 560) with the tuner shown over it when open. It owns
-    what the bar drives: the presets, the undo history, the A/B compare and MIDI control, whose
-    inputs it takes from the device manager while it lives; a program change chooses the preset
-    of its number in the list (0 the first). It lives as long as its processor. */
+    processor's editor (unchanged) with the tuner shown over it when open; the notice, the bar
+    and the tuner are drawn at the editor's zoom. It owns what the bar drives: the presets, the
+    undo history (where a user file the editor loads into a cabinet slot is one step), the A/B
+    compare and MIDI control, whose inputs it takes from the device manager while it lives; a
+    program change chooses the preset of its number in the list (0 the first). It lives as long
+    as its processor. */
 class StageContent : public juce::Component
 {
 public:
@@ -52,9 +55,12 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
 
 private:
     void updateSize();
+    float editorZoom() const;
+    void recordCabinetLoad (amp_dsp::DualIRLoader::Slot slot, const CabinetSource& before);
 
     Services services;
     ControlHistory history;

@@ -2,6 +2,7 @@
 #include "tests/support/LevelMatching.h"
 #include "tests/support/ColourMatch.h"
 #include "tests/support/EditorProbe.h"
+#include "tests/support/LabelledCases.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TestAmpProcessor.h"
 #include "tests/support/TestWavFiles.h"
@@ -43,18 +44,137 @@ protected:
     test_support::TestAmpProcessor processor;
 };
 
-TEST_F (AmpEditorBaseTest, IsAFixed940By560Window)
+TEST_F (AmpEditorBaseTest, OpensAt940By560AndResizesOnlyInTheseProportionsFrom75To200Percent)
 {
     const auto editor = makeEditor ({});
     EXPECT_EQ (editor->getWidth(), 940);
     EXPECT_EQ (editor->getHeight(), 560);
-    EXPECT_FALSE (editor->isResizable());
+    EXPECT_FLOAT_EQ (editor->getZoom(), 1.0f);
+    EXPECT_TRUE (editor->getPanel().getTransform().isIdentity()) << "100 % is the face itself";
+
+    EXPECT_TRUE (editor->isResizable());
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 940.0 / 560.0);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 705);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 420);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1880);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1120);
+}
+
+struct ZoomCase
+{
+    const char* label;
+    float asked, zoom;  // the zoom asked for, and the one shown
+    int width, height;
+};
+
+class AmpEditorZoomTest : public AmpEditorBaseTest,
+                          public ::testing::WithParamInterface<ZoomCase>
+{
+};
+
+TEST_P (AmpEditorZoomTest, ScalesTheWholeFaceByOneTransformAndKeepsItsLayout)
+{
+    const auto editor = makeEditor ({});
+    auto& panel = editor->getPanel();
+    const auto boxesAtNaturalSize = [&]
+    {
+        std::vector<Rect> bounds;
+        for (auto* box : EditorProbe (panel).all<juce::ComboBox>())
+            bounds.push_back (box->getBounds());
+        return bounds;
+    };
+    const auto natural = boxesAtNaturalSize();
+
+    editor->setZoom (GetParam().asked);
+    EXPECT_EQ (editor->getWidth(), GetParam().width);
+    EXPECT_EQ (editor->getHeight(), GetParam().height);
+    EXPECT_FLOAT_EQ (editor->getZoom(), GetParam().zoom);
+    EXPECT_EQ (panel.getBounds(), Rect (0, 0, 940, 560));
+    EXPECT_EQ (panel.getTransform(), juce::AffineTransform::scale (GetParam().zoom));
+    EXPECT_EQ (boxesAtNaturalSize(), natural);
+
+    const auto corner = editor->getLocalPoint (&panel, juce::Point<float> (940.0f, 560.0f));
+    EXPECT_FLOAT_EQ (corner.x, (float) GetParam().width);
+    EXPECT_FLOAT_EQ (corner.y, (float) GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P (Steps, AmpEditorZoomTest,
+                          ::testing::Values (ZoomCase { "Percent75", 0.75f, 0.75f, 705, 420 },
+                                             ZoomCase { "Percent125", 1.25f, 1.25f, 1175, 700 },
+                                             ZoomCase { "Percent150", 1.5f, 1.5f, 1410, 840 },
+                                             ZoomCase { "Percent200", 2.0f, 2.0f, 1880, 1120 },
+                                             ZoomCase { "BelowTheRange", 0.5f, 0.75f, 705, 420 },
+                                             ZoomCase { "AboveTheRange", 3.0f, 2.0f, 1880, 1120 }),
+                          test_support::ByLabel());
+
+TEST_F (AmpEditorBaseTest, AWindowOrCornerOfOtherProportionsGetsTheLargestEditorInsideIt)
+{
+    const auto editor = makeEditor ({});
+
+    editor->setBoundsConstrained ({ 0, 0, 1500, 970 });
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1500, 894));
+    EXPECT_NEAR (editor->getZoom(), 1500.0f / 940.0f, 1.0e-6f);
+
+    editor->setBoundsConstrained ({ 0, 0, 2000, 700 });
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1175, 700));
+
+    editor->setBoundsConstrained ({ 0, 0, 3000, 3000 });
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1880, 1120)) << "200 % at most";
+
+    editor->setBoundsConstrained ({ 0, 0, 940, 560 });
+    editor->getConstrainer()->setBoundsForComponent (editor.get(), { 0, 0, 1300, 600 }, false, false, true, true);
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1007, 600)) << "the corner dragged mostly sideways";
+}
+
+TEST_F (AmpEditorBaseTest, AHostScaleFactorMultipliesTheZoom)
+{
+    const auto editor = makeEditor ({});
+    editor->setZoom (1.25f);
+    editor->setScaleFactor (2.0f);
+
+    EXPECT_FLOAT_EQ (editor->getZoom(), 1.25f);
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 1175, 700));
+    const auto corner = editor->getPanel().localPointToGlobal (juce::Point<float> (940.0f, 560.0f));
+    EXPECT_FLOAT_EQ (corner.x, 940.0f * 1.25f * 2.0f);
+    EXPECT_FLOAT_EQ (corner.y, 560.0f * 1.25f * 2.0f);
+}
+
+TEST_F (AmpEditorBaseTest, NewEditorsOpenAtTheZoomTheUserGaveTheLastOne)
+{
+    makeEditor ({})->chooseZoom (1.5f);
+    EXPECT_EQ (makeEditor ({})->getBounds(), Rect (0, 0, 1410, 840)) << "chosen from the menu";
+
+    {
+        const auto editor = makeEditor ({});
+        editor->setSize (1175, 700);  // the corner or the host's window
+        EXPECT_FLOAT_EQ (editor->getZoom(), 1.25f);
+    }
+    EXPECT_EQ (makeEditor ({})->getBounds(), Rect (0, 0, 1175, 700)) << "resized";
+
+    makeEditor ({})->setZoom (2.0f);
+    EXPECT_EQ (makeEditor ({})->getBounds(), Rect (0, 0, 1175, 700)) << "a zoom set by code is not the user's";
+}
+
+TEST_F (AmpEditorBaseTest, ARememberedZoomThatIsNoZoomOpensAt100Percent)
+{
+    for (const auto* text : { "7", "0.1", "big", "-1.5", "" })
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile file (chooserSettings.getFile(), options);
+        file.setValue ("editorZoom", juce::String (text));
+        ASSERT_TRUE (file.save());
+
+        EXPECT_EQ (makeEditor ({})->getBounds(), Rect (0, 0, 940, 560)) << text;
+    }
 }
 
 TEST_F (AmpEditorBaseTest, SharedHeaderAndCabinetControlsSitAtTheirRectangles)
 {
     const auto editor = makeEditor ({});
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
     const auto boxes = probe.all<juce::ComboBox>();
     const auto labels = probe.all<juce::Label>();
     ASSERT_EQ (boxes.size(), 4u);
@@ -97,7 +217,7 @@ TEST_F (AmpEditorBaseTest, SharedHeaderAndCabinetControlsSitAtTheirRectangles)
 TEST_F (AmpEditorBaseTest, SharedKnobsShareTheWidthInFiveColumnsOf176)
 {
     const auto editor = makeEditor ({});
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
 
     const char* captions[] { "INPUT", "GATE", "POST HPF", "POST LPF", "OUTPUT" };
     for (int i = 0; i < 5; ++i)
@@ -116,7 +236,7 @@ TEST_F (AmpEditorBaseTest, ProductColumnsTakeChoicesThenKnobsThenTogglesWhatever
                                       { "os_mode", "C1", false, true },
                                       { "output_level", "K2", false, false },
                                       { "ir_phase_invert", "T2", true, true } });
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
 
     // Five columns of b = (940 - 56) / 5 = 176.
     ASSERT_NE (probe.choice ("C1"), nullptr);
@@ -144,15 +264,15 @@ TEST_F (AmpEditorBaseTest, EmptySpecListPlacesNothingInTheAmplifierPanel)
     const auto editor = makeEditor ({});
     const Rect amplifierPanel { 16, 76, 908, 198 };
 
-    EXPECT_EQ (editor->getNumChildComponents(), 23);  // header 3, shared knobs 10, cabinet 10
-    for (auto* child : editor->getChildren())
+    EXPECT_EQ (editor->getPanel().getNumChildComponents(), 23);  // header 3, shared knobs 10, cabinet 10
+    for (auto* child : editor->getPanel().getChildren())
         EXPECT_FALSE (child->getBounds().intersects (amplifierPanel)) << child->getBounds().toString();
 }
 
 TEST_F (AmpEditorBaseTest, SpecWithBothFlagsIsALatchingToggleThatFollowsItsParameter)
 {
     const auto editor = makeEditor ({ { "ir_phase_invert", "LATCH", true, true } });
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
     auto* button = probe.button ("LATCH");
 
     ASSERT_NE (button, nullptr);
@@ -172,7 +292,7 @@ TEST_F (AmpEditorBaseTest, ControlsShowAndSetTheirParameters)
     const auto editor = makeEditor ({ { "no_such_parameter", "LOOSE", false, false },
                                       { "no_such_choice", "EMPTY", false, true },
                                       { "input_gain", "NOT A CHOICE", false, true } });
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
     const auto boxes = probe.all<juce::ComboBox>();
     ASSERT_EQ (boxes.size(), 6u);
 
@@ -207,7 +327,7 @@ TEST_F (AmpEditorBaseTest, CaptionsAndValueBoxesCarryTheirColoursAndFonts)
 {
     const auto theme = testTheme();
     const auto editor = makeEditor ({ { "input_gain", "PRODUCT KNOB", false, false }, { "os_mode", "PRODUCT CHOICE", false, true } });
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
 
     struct Caption
     {
@@ -270,7 +390,7 @@ TEST_F (AmpEditorBaseTest, SagMeterBarGrowsFromTheLeftAndFillsAt4Point5Decibels)
 {
     const auto theme = testTheme();
     const auto editor = makeEditor ({});
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
     const juce::Colour track { 0xff20242c }, headerBand { 0xff0f1115 };
     constexpr int left = 500, row = 33;
 
@@ -308,7 +428,7 @@ struct RepaintRecorder : juce::CachedComponentImage
 TEST_F (AmpEditorBaseTest, TimerRepaintsTheMeterOnlyWhenItMovedFromWhatTheScreenShows)
 {
     const auto editor = makeEditor ({});
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (editor->getPanel());
     juce::Component window;
     auto* repaints = new RepaintRecorder;
     window.setCachedComponentImage (repaints);
@@ -320,7 +440,7 @@ TEST_F (AmpEditorBaseTest, TimerRepaintsTheMeterOnlyWhenItMovedFromWhatTheScreen
     const auto tick = [&]
     {
         repaints->areas.clear();
-        editor->timerCallback();
+        editor->getPanel().timerCallback();
         return repaints->asked (meter);
     };
 
@@ -343,7 +463,7 @@ TEST_F (AmpEditorBaseTest, PanelsAndHeaderArePaintedInTheirColours)
 {
     const auto theme = testTheme();
     const auto editor = makeEditor ({});
-    const auto image = EditorProbe (*editor).render();
+    const auto image = EditorProbe (editor->getPanel()).render();
 
     const std::tuple<const char*, juce::Point<int>, juce::Colour> probes[] {
         { "background between header and panel", { 300, 70 }, theme.background },
@@ -363,7 +483,7 @@ TEST_F (AmpEditorBaseTest, PanelsAndHeaderArePaintedInTheirColours)
 TEST_F (AmpEditorBaseTest, HeaderTextsRenderInTheirColours)
 {
     const auto editor = makeEditor ({});
-    const auto image = EditorProbe (*editor).render();
+    const auto image = EditorProbe (editor->getPanel()).render();
 
     const auto containsColour = [&image] (Rect area, juce::Colour colour)
     {
@@ -404,12 +524,12 @@ protected:
 
     juce::ComboBox& stockBox (amp_dsp::DualIRLoader::Slot slot) const
     {
-        return *EditorProbe (*editor).all<juce::ComboBox>()[slot == amp_dsp::DualIRLoader::A ? 2 : 3];
+        return *EditorProbe (editor->getPanel()).all<juce::ComboBox>()[slot == amp_dsp::DualIRLoader::A ? 2 : 3];
     }
 
     juce::StringArray statusLines() const
     {
-        const auto labels = EditorProbe (*editor).all<juce::Label>();
+        const auto labels = EditorProbe (editor->getPanel()).all<juce::Label>();
         return { labels[labels.size() - 3]->getText(), labels[labels.size() - 2]->getText() };
     }
 
@@ -421,21 +541,21 @@ TEST_F (AmpEditorCabinetTest, StatusLinesShowEachSlotsSourceAndRateFromTheFirstT
 {
     EXPECT_EQ (statusLines(), juce::StringArray ({ "", "" }));
 
-    editor->timerCallback();
+    editor->getPanel().timerCallback();
     EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: 1x12 Open Ceramic (48000 Hz)" }));
 }
 
 TEST_F (AmpEditorCabinetTest, ChosenWavFileGoesToItsSlotAndShowsInItsStatusLine)
 {
-    editor->handleChosenFile (amp_dsp::DualIRLoader::B, wav);
-    editor->timerCallback();
+    editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::B, wav);
+    editor->getPanel().timerCallback();
 
     EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), "Closet 2x12.wav");
     EXPECT_EQ (statusLines(), juce::StringArray ({ "IR A: 1x12 Open Alnico (48000 Hz)", "IR B: loading Closet 2x12.wav..." }))
         << "not shown as loaded before it is read";
 
     play();
-    editor->timerCallback();
+    editor->getPanel().timerCallback();
     const auto loaded = processor.getIrLoader().getFileAudio (amp_dsp::DualIRLoader::B);
     ASSERT_NE (loaded, nullptr);
     const juce::String loadedLine = "IR B: Closet 2x12.wav (48000 Hz" + test_support::gainSaid (*loaded) + ")";
@@ -451,9 +571,9 @@ TEST_F (AmpEditorCabinetTest, AFileThatCannotBeReadIsSaidInItsStatusLine)
     broken.replaceWithText ("This is a text file with a .wav name.");
     play();
 
-    editor->handleChosenFile (amp_dsp::DualIRLoader::B, broken);
+    editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::B, broken);
     ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
-    editor->timerCallback();
+    editor->getPanel().timerCallback();
 
     EXPECT_EQ (statusLines()[1], "IR B: cannot read Broken.wav (1x12 Open Ceramic plays)");
     EXPECT_EQ (stockBox (amp_dsp::DualIRLoader::B).getText(), "1x12 Open Ceramic") << "the stock cabinet plays on";
@@ -468,9 +588,9 @@ TEST_F (AmpEditorCabinetTest, StockBoxReadsUserFileWhileAFilePlaysAndAnyPickLoad
     for (const auto pickedId : { 1, 3 })  // the cabinet selected before the file, then another
     {
         SCOPED_TRACE (pickedId);
-        editor->handleChosenFile (amp_dsp::DualIRLoader::B, wav);
+        editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::B, wav);
         ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
-        editor->timerCallback();
+        editor->getPanel().timerCallback();
         EXPECT_EQ (box.getSelectedId(), 0) << "no stock cabinet is selected while the file plays";
 
         box.setSelectedId (pickedId, juce::sendNotificationSync);  // what a pick in the box's menu does
@@ -478,7 +598,7 @@ TEST_F (AmpEditorCabinetTest, StockBoxReadsUserFileWhileAFilePlaysAndAnyPickLoad
         EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::B), box.getItemText (pickedId - 1));
         EXPECT_EQ (parameterValue ("ir_b_stock"), (float) (pickedId - 1));
 
-        editor->timerCallback();
+        editor->getPanel().timerCallback();
         EXPECT_EQ (box.getSelectedId(), pickedId);
     }
 }
@@ -488,9 +608,9 @@ TEST_F (AmpEditorCabinetTest, AStateRestoredFromAnotherThreadKeepsItsFileWhenThe
     // The box follows a stock parameter's change on the message thread later; that must not count
     // as a user's pick that replaces the file the state restored.
     play();
-    editor->handleChosenFile (amp_dsp::DualIRLoader::A, wav);
+    editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::A, wav);
     ASSERT_TRUE (processor.getIrLoader().waitUntilLoaded (loadTimeoutMs));
-    editor->timerCallback();
+    editor->getPanel().timerCallback();
 
     juce::MemoryBlock state;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<QUELLORN_STATE irAPath=\"" + wav.getFullPathName() + "\">"
@@ -500,34 +620,64 @@ TEST_F (AmpEditorCabinetTest, AStateRestoredFromAnotherThreadKeepsItsFileWhenThe
     test_support::dispatchPendingMessages();
 
     EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A), wav.getFullPathName());
-    editor->timerCallback();
+    editor->getPanel().timerCallback();
     EXPECT_EQ (stockBox (amp_dsp::DualIRLoader::A).getSelectedId(), 0);
 }
 
 TEST_F (AmpEditorCabinetTest, ChooserOpensInTheFolderOfTheLastResponseChosenInEveryEditor)
 {
-    EXPECT_EQ (editor->chooserStartFolder(), juce::File()) << "nothing chosen yet";
+    EXPECT_EQ (editor->getPanel().chooserStartFolder(), juce::File()) << "nothing chosen yet";
 
     const auto otherFolder = folder.getChildFile ("more IRs");
     ASSERT_TRUE (otherFolder.createDirectory());
     const auto other = otherFolder.getChildFile ("4x12.wav");
     ASSERT_TRUE (wav.copyFileTo (other));
 
-    editor->handleChosenFile (amp_dsp::DualIRLoader::A, other);
-    editor->handleChosenFile (amp_dsp::DualIRLoader::B, juce::File());  // a cancelled chooser
-    EXPECT_EQ (editor->chooserStartFolder(), otherFolder);
+    editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::A, other);
+    editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::B, juce::File());  // a cancelled chooser
+    EXPECT_EQ (editor->getPanel().chooserStartFolder(), otherFolder);
 
     editor.reset();
-    EXPECT_EQ (makeEditor ({})->chooserStartFolder(), otherFolder) << "a later session";
+    EXPECT_EQ (makeEditor ({})->getPanel().chooserStartFolder(), otherFolder) << "a later session";
 
     ASSERT_TRUE (otherFolder.deleteRecursively());
-    EXPECT_EQ (makeEditor ({})->chooserStartFolder(), juce::File()) << "a folder that is gone";
+    EXPECT_EQ (makeEditor ({})->getPanel().chooserStartFolder(), juce::File()) << "a folder that is gone";
+}
+
+TEST_F (AmpEditorCabinetTest, AWavFileDroppedOnACabinetSlotsHalfLoadsIntoThatSlot)
+{
+    auto& panel = editor->getPanel();
+    std::vector<std::pair<amp_dsp::DualIRLoader::Slot, juce::String>> loads;
+    panel.onUserFileLoaded = [&] (amp_dsp::DualIRLoader::Slot slot, const amp_ui::CabinetSource& before)
+    {
+        loads.emplace_back (slot, before.filePath);
+    };
+
+    EXPECT_TRUE (panel.isInterestedInFileDrag ({ wav.getFullPathName() }));
+    EXPECT_FALSE (panel.isInterestedInFileDrag ({ folder.getChildFile ("notes.txt").getFullPathName() }));
+    EXPECT_FALSE (panel.isInterestedInFileDrag ({ wav.getFullPathName(), wav.getFullPathName() })) << "one file, one slot";
+
+    panel.filesDropped ({ wav.getFullPathName() }, 460, 300);  // the shared knobs
+    panel.filesDropped ({ folder.getChildFile ("notes.txt").getFullPathName() }, 100, 480);
+    EXPECT_TRUE (loads.empty());
+    EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A), "");
+
+    panel.filesDropped ({ wav.getFullPathName() }, 700, 530);
+    EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::B), wav.getFullPathName());
+    EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A), "");
+
+    panel.filesDropped ({ wav.getFullPathName() }, 20, 420);
+    EXPECT_EQ (processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A), wav.getFullPathName());
+
+    ASSERT_EQ (loads.size(), 2u);
+    EXPECT_EQ (loads[0], std::make_pair (amp_dsp::DualIRLoader::B, juce::String())) << "the stock cabinet played before";
+    EXPECT_EQ (loads[1].first, amp_dsp::DualIRLoader::A);
 }
 
 TEST_F (AmpEditorCabinetTest, CancelledChooserFolderOrMissingFileChangesNothing)
 {
-    editor->handleChosenFile (amp_dsp::DualIRLoader::A, wav);
-    editor->timerCallback();
+    editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::A, wav);
+    editor->getPanel().timerCallback();
     const auto before = statusLines();
 
     const std::pair<const char*, juce::File> results[] { { "cancelled", juce::File() },
@@ -535,9 +685,9 @@ TEST_F (AmpEditorCabinetTest, CancelledChooserFolderOrMissingFileChangesNothing)
                                                          { "missing file", folder.getChildFile ("gone.wav") } };
     for (const auto& [what, result] : results)
     {
-        editor->handleChosenFile (amp_dsp::DualIRLoader::A, result);
-        editor->handleChosenFile (amp_dsp::DualIRLoader::B, result);
-        editor->timerCallback();
+        editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::A, result);
+        editor->getPanel().handleChosenFile (amp_dsp::DualIRLoader::B, result);
+        editor->getPanel().timerCallback();
 
         EXPECT_EQ (statusLines(), before) << what;
         EXPECT_EQ (processor.getIrLoader().getSourceName (amp_dsp::DualIRLoader::A), "Closet 2x12.wav") << what;

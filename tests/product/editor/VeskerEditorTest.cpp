@@ -34,6 +34,8 @@ protected:
         ASSERT_NE (dynamic_cast<amp_ui::AmpEditorBase*> (editor.get()), nullptr);
     }
 
+    juce::Component& face() { return dynamic_cast<amp_ui::AmpEditorBase&> (*editor).getPanel(); }
+
     VeskerAmpProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
@@ -50,16 +52,16 @@ TEST_F (VeskerEditorTest, CreatesTheSharedEditorWithTheProductControlsInZOrder)
     };
 
     juce::StringArray children;
-    for (auto* child : editor->getChildren())
+    for (auto* child : face().getChildren())
         children.add (describe (*child));
 
     EXPECT_EQ (children, expected);
-    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 940, 560));
+    EXPECT_EQ (face().getBounds(), Rect (0, 0, 940, 560));
 }
 
 TEST_F (VeskerEditorTest, AmplifierPanelShowsPreampThenTheFiveKnobsIn147WideColumns)
 {
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (face());
 
     ASSERT_NE (probe.choice ("PREAMP"), nullptr);
     EXPECT_EQ (probe.label ("PREAMP")->getBounds(), Rect (36, 100, 131, 24));
@@ -76,7 +78,7 @@ TEST_F (VeskerEditorTest, AmplifierPanelShowsPreampThenTheFiveKnobsIn147WideColu
 
 TEST_F (VeskerEditorTest, KnobsShowTheirParametersDefaults)
 {
-    const EditorProbe probe (*editor);
+    const EditorProbe probe (face());
     const std::pair<const char*, double> defaults[] { { "GAIN", 5.5 }, { "BASS", 5.0 }, { "TREBLE", 6.0 }, { "TOP CUT", 2.5 }, { "MASTER", 6.2 } };
 
     for (const auto& [caption, value] : defaults)
@@ -88,7 +90,7 @@ TEST_F (VeskerEditorTest, KnobsShowTheirParametersDefaults)
 
 TEST_F (VeskerEditorTest, PreampBoxSetsTheChannelAndFollowsHostChanges)
 {
-    auto* box = EditorProbe (*editor).choice ("PREAMP");
+    auto* box = EditorProbe (face()).choice ("PREAMP");
     auto* channel = processor.apvts.getParameter ("vesker_channel");
     ASSERT_NE (box, nullptr);
 

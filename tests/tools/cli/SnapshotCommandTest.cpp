@@ -125,6 +125,37 @@ TEST_F (SnapshotCommandTest, StateOptionRestoresParametersAndTheUserImpulseRespo
     EXPECT_TRUE (sameArea (defaults, restored, statusLineA));
 }
 
+TEST_F (SnapshotCommandTest, ScaleOptionPaintsTheWholeEditorAfreshAtThatZoom)
+{
+    const auto at150 = snapshot ({ "--scale", "1.5", "--meter", "-2.25" });
+    ASSERT_TRUE (at150.isValid());
+    EXPECT_EQ (at150.getWidth(), 1410);
+    EXPECT_EQ (at150.getHeight(), 840);
+    EXPECT_EQ (at150.getPixelAt (8, 105), juce::Colour (0xff171210));
+    EXPECT_EQ (at150.getPixelAt (845, 50), accent) << "the meter's fill ends at 564.5 x 1.5";
+    EXPECT_EQ (at150.getPixelAt (849, 50), meterTrack);
+
+    const auto at75 = snapshot ({ "--scale", "0.75" });
+    ASSERT_TRUE (at75.isValid());
+    EXPECT_EQ (at75.getWidth(), 705);
+    EXPECT_EQ (at75.getHeight(), 420);
+    EXPECT_EQ (at75.getPixelAt (4, 52), juce::Colour (0xff171210));
+    EXPECT_EQ (at75.getPixelAt (400, 25), meterTrack);
+
+    // Text drawn at the zoomed size has as many fully lit pixels per glyph area as at 100 %,
+    // where a stretched bitmap would blur them away.
+    const auto litShare = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        auto lit = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                lit += image.getPixelAt (x, y).getBrightness() > 0.95f ? 1 : 0;
+        return (double) lit / (area.getWidth() * area.getHeight());
+    };
+    const auto at100 = snapshot ({});
+    EXPECT_NEAR (litShare (at150, { 78, 15, 225, 39 }), litShare (at100, { 52, 10, 150, 26 }), 0.04) << "the title";
+}
+
 TEST_F (SnapshotCommandTest, RejectsBadCommandLinesAndValues)
 {
     const std::pair<juce::StringArray, int> cases[] {
@@ -134,6 +165,11 @@ TEST_F (SnapshotCommandTest, RejectsBadCommandLinesAndValues)
         { { "a.png", "--state" }, 2 },
         { { "a.png", "--state", "missing.state" }, 1 },
         { { "a.png", "--meter", "loud" }, 2 },
+        { { "a.png", "--scale" }, 2 },
+        { { "a.png", "--scale", "0.5" }, 2 },
+        { { "a.png", "--scale", "2.5" }, 2 },
+        { { "a.png", "--scale", "large" }, 2 },
+        { { "a.png", "--scale", "nan" }, 2 },
         { { "a.png", "--colour", "red" }, 2 },
         { { "a.png", "--set", "no_such_parameter=1" }, 1 },
         { { "a.png", "--set", "vesker_gain=11" }, 1 },

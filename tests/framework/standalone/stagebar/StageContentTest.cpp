@@ -1,9 +1,11 @@
 #include "framework/standalone/stagebar/StageContent.h"
+#include "framework/editor/AmpEditorBase.h"
 #include "framework/processor/ParameterIDs.h"
 #include "tests/support/EditorProbe.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TestAmpProcessor.h"
 #include "tests/support/TestPresets.h"
+#include "tests/support/TestWavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,16 @@ namespace
 
 namespace ids = amp_ui::ParameterIDs;
 using amp_ui::StageContent;
+
+/** The content's child of this type. */
+template <typename Child>
+Child& childOf (juce::Component& content)
+{
+    for (auto* component : content.getChildren())
+        if (auto* found = dynamic_cast<Child*> (component))
+            return *found;
+    throw std::logic_error ("no such child");
+}
 
 /** An editor of the product's size with one knob on the output level. */
 class KnobEditor : public juce::AudioProcessorEditor
@@ -50,13 +62,7 @@ protected:
     ~StageContentTest() override { content.reset(); }
 
     template <typename Child>
-    Child& child()
-    {
-        for (auto* component : content->getChildren())
-            if (auto* found = dynamic_cast<Child*> (component))
-                return *found;
-        throw std::logic_error ("no such child");
-    }
+    Child& child() { return childOf<Child> (*content); }
 
     juce::Component& bar() { return child<amp_ui::StageBar>(); }
     KnobEditor& editor() { return child<KnobEditor>(); }
@@ -226,6 +232,117 @@ TEST_F (StageContentTest, TheMetersShowThePeaksTheTapSaw)
     auto& inputMeter = *dynamic_cast<amp_ui::LevelMeter*> (bar().getChildComponent (bar().getNumChildComponents() - 2));
     ASSERT_TRUE (test_support::dispatchMessagesUntil ([&] { return inputMeter.getBallistics().isClipped(); }));
     EXPECT_NEAR (inputMeter.getBallistics().getLevelDb(), 3.52f, 0.3f);
+}
+
+/** The product's own editor, whose cabinet slots take user files, with its settings in a file of the test's. */
+class ProcessorWithAmpEditor : public test_support::TestAmpProcessor
+{
+public:
+    explicit ProcessorWithAmpEditor (const juce::File& settingsFile) : editorSettings (settingsFile) {}
+
+    juce::AudioProcessorEditor* createEditor() override
+    {
+        return new amp_ui::AmpEditorBase (*this, "TITLE", "Subtitle", {}, {}, editorSettings);
+    }
+
+private:
+    const juce::File editorSettings;
+};
+
+class StageContentWithAmpEditorTest : public ::testing::Test
+{
+protected:
+    StageContentWithAmpEditorTest()
+    {
+        folder.createDirectory();
+        juce::AudioBuffer<float> impulse (1, 64);
+        impulse.clear();
+        impulse.setSample (0, 0, 1.0f);
+        test_support::TestWavFiles::write (first, impulse, 48000.0);
+        test_support::TestWavFiles::write (second, impulse, 48000.0);
+
+        content = std::make_unique<StageContent> (StageContent::Services { processor, presets.makeLibrary(), tap, &settings, muteInput,
+                                                                           [] {}, nullptr, nullptr });
+    }
+
+    ~StageContentWithAmpEditorTest() override
+    {
+        content.reset();
+        folder.deleteRecursively();
+    }
+
+    template <typename Child>
+    Child& child() { return childOf<Child> (*content); }
+
+    amp_ui::AmpEditorBase& editor() { return child<amp_ui::AmpEditorBase>(); }
+
+    bool presetMarkedModified()
+    {
+        for (auto* part : child<amp_ui::StageBar>().getChildComponent (0)->getChildren())
+            if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (part); tip != nullptr && tip->getTooltip().contains ("controls changed"))
+                return true;
+        return false;
+    }
+
+    juce::String slotA() { return processor.getIrLoader().getFilePath (amp_dsp::DualIRLoader::A); }
+
+    void undo() { content->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)); }
+    void redo() { content->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }
+
+    const juce::File folder { juce::File::createTempFile ("ostravel-stage-cabinets") };
+    const juce::File first { folder.getChildFile ("first.wav") }, second { folder.getChildFile ("second.wav") };
+    ProcessorWithAmpEditor processor { folder.getChildFile ("Editor.settings") };
+    test_support::TestPresets presets;
+    amp_ui::LiveAudioTap tap;
+    juce::PropertySet settings;
+    juce::Value muteInput { true };
+    std::unique_ptr<StageContent> content;
+};
+
+TEST_F (StageContentWithAmpEditorTest, LoadingAUserCabinetIsOneUndoStepThatMarksThePresetChanged)
+{
+    content->getMidiInput().handleIncomingMidiMessage (nullptr, juce::MidiMessage::programChange (1, 1));
+    test_support::dispatchPendingMessages();
+    ASSERT_FALSE (presetMarkedModified());
+
+    editor().getPanel().handleChosenFile (amp_dsp::DualIRLoader::A, first);
+    EXPECT_EQ (slotA(), first.getFullPathName());
+    EXPECT_TRUE (test_support::dispatchMessagesUntil ([this] { return presetMarkedModified(); }));
+
+    editor().getPanel().filesDropped ({ second.getFullPathName() }, 100, 480);
+    EXPECT_EQ (slotA(), second.getFullPathName());
+
+    undo();
+    EXPECT_EQ (slotA(), first.getFullPathName()) << "the previous file";
+    undo();
+    EXPECT_EQ (slotA(), "") << "the stock cabinet";
+    EXPECT_TRUE (test_support::dispatchMessagesUntil ([this] { return ! presetMarkedModified(); }));
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ids::inputGain)->load(), 2.0f) << "the preset's step stays";
+
+    redo();
+    EXPECT_EQ (slotA(), first.getFullPathName());
+    EXPECT_TRUE (test_support::dispatchMessagesUntil ([this] { return presetMarkedModified(); }));
+}
+
+TEST_F (StageContentWithAmpEditorTest, TheNoticeBarAndTunerAreDrawnAtTheEditorsZoom)
+{
+    editor().setZoom (1.5f);
+
+    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 1410, 135 + 840));
+    EXPECT_EQ (editor().getBounds(), juce::Rectangle<int> (0, 135, 1410, 840));
+
+    const auto scale = juce::AffineTransform::scale (1.5f);
+    for (auto* strip : std::initializer_list<juce::Component*> { &child<amp_ui::MutedInputNotice>(), &child<amp_ui::StageBar>(),
+                                                                 &child<amp_ui::TunerPanel>() })
+        EXPECT_EQ (strip->getTransform(), scale);
+
+    EXPECT_EQ (child<amp_ui::StageBar>().getBounds(), juce::Rectangle<int> (0, 30, 940, 60));
+    EXPECT_EQ (content->getLocalArea (&child<amp_ui::TunerPanel>(), child<amp_ui::TunerPanel>().getLocalBounds()),
+               editor().getBounds());
+
+    editor().setZoom (1.0f);
+    EXPECT_EQ (content->getBounds(), juce::Rectangle<int> (0, 0, 940, 30 + 60 + 560));
+    EXPECT_TRUE (child<amp_ui::StageBar>().getTransform().isIdentity());
 }
 
 } // namespace
