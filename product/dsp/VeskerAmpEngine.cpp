@@ -28,6 +28,16 @@ VeskerAmpEngine::VeskerAmpEngine()
     }
 
     forgetControlInputs();
+    useInstructionSet (widestInstructionSetThisCpuRuns());
+}
+
+void VeskerAmpEngine::useInstructionSet (InstructionSet set) noexcept
+{
+    if (! cpuRuns (set))
+        return;
+
+    instructionSet = set;
+    runInInstructionSet = set == InstructionSet::avx2Fma ? &VeskerAmpEngine::processRunAvx2Fma : &VeskerAmpEngine::processRunX86_64;
 }
 
 wdf::WdfValveStage::Params VeskerAmpEngine::pentodeStageParams() noexcept
@@ -220,7 +230,7 @@ inline double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Con
 }
 
 template <bool dualTriode>
-void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept
+inline void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept
 {
     // Each stage's serial chain from one sample to the next leaves the processor waiting; the
     // stages work on successive samples in one loop, the power stage's halves around the
@@ -272,7 +282,7 @@ void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* d
     circuit.toneStack.keepMemories (toneMemories);
 }
 
-void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
+inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
     if (from == to)
         return;
@@ -337,6 +347,18 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
         data[i] = static_cast<float> (circuit.dcBlocker.process (level[i]));
 }
 
+void VeskerAmpEngine::processRunX86_64 (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
+{
+    processRun (circuit, data, from, to);
+}
+
+// Everything the circuits do per sample is inlined here, so it is all built for the wider set.
+[[OSTRAVEL_BUILT_FOR_AVX2_FMA, gnu::flatten]] void VeskerAmpEngine::processRunAvx2Fma (ChannelCircuit& circuit, float* data, size_t from,
+                                                                                     size_t to) noexcept
+{
+    processRun (circuit, data, from, to);
+}
+
 void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
 {
     const auto numSamples = block.getNumSamples();
@@ -375,7 +397,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
 
         if (right == nullptr)
         {
-            processRun (channels[0], x0, 0, length);
+            (this->*runInInstructionSet) (channels[0], x0, 0, length);
             continue;
         }
 
@@ -387,7 +409,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             while (parted < length && sameSample (x0[parted], x1[parted]))
                 ++parted;
 
-            processRun (channels[0], x0, 0, parted);
+            (this->*runInInstructionSet) (channels[0], x0, 0, parted);
             std::copy (x0, x0 + parted, x1);
 
             if (parted == length)
@@ -397,8 +419,8 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             channelsInLockstep = false;
         }
 
-        processRun (channels[0], x0, parted, length);
-        processRun (channels[1], x1, parted, length);
+        (this->*runInInstructionSet) (channels[0], x0, parted, length);
+        (this->*runInInstructionSet) (channels[1], x1, parted, length);
     }
 }
 } // namespace amp_dsp
