@@ -13,10 +13,6 @@ enum class InstructionSet
     avx2Fma
 };
 
-/** Marks a function to be built for InstructionSet::avx2Fma; call it only where
-    cpuRuns (InstructionSet::avx2Fma) is true. What it inlines is built for that set too. */
-#define OSTRAVEL_BUILT_FOR_AVX2_FMA gnu::target ("avx2,fma")
-
 bool cpuRuns (InstructionSet set) noexcept;
 
 /** The sets this CPU runs, narrowest first. */
@@ -26,4 +22,22 @@ std::vector<InstructionSet> instructionSetsThisCpuRuns();
 InstructionSet widestInstructionSetThisCpuRuns() noexcept;
 
 const char* nameOf (InstructionSet set) noexcept;
+
+/** work() with everything it calls inlined and built for InstructionSet::avx2Fma; only where
+    cpuRuns (InstructionSet::avx2Fma) is true. */
+template <typename Work>
+[[gnu::target ("avx2,fma"), gnu::flatten]] void runBuiltForAvx2Fma (Work& work)
+{
+    work();
+}
+
+/** Calls work() built for the given set: a hot loop's one choice, taken outside its samples. */
+template <typename Work>
+void runBuiltFor (InstructionSet set, Work&& work)
+{
+    if (set == InstructionSet::avx2Fma)
+        runBuiltForAvx2Fma (work);
+    else
+        work();
+}
 } // namespace amp_dsp

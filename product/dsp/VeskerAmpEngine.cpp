@@ -33,11 +33,8 @@ VeskerAmpEngine::VeskerAmpEngine()
 
 void VeskerAmpEngine::useInstructionSet (InstructionSet set) noexcept
 {
-    if (! cpuRuns (set))
-        return;
-
-    instructionSet = set;
-    runInInstructionSet = set == InstructionSet::avx2Fma ? &VeskerAmpEngine::processRunAvx2Fma : &VeskerAmpEngine::processRunX86_64;
+    if (cpuRuns (set))
+        instructionSet = set;
 }
 
 wdf::WdfValveStage::Params VeskerAmpEngine::pentodeStageParams() noexcept
@@ -347,16 +344,9 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
         data[i] = static_cast<float> (circuit.dcBlocker.process (level[i]));
 }
 
-void VeskerAmpEngine::processRunX86_64 (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
+void VeskerAmpEngine::processRunInInstructionSet (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
-    processRun (circuit, data, from, to);
-}
-
-// Everything the circuits do per sample is inlined here, so it is all built for the wider set.
-[[OSTRAVEL_BUILT_FOR_AVX2_FMA, gnu::flatten]] void VeskerAmpEngine::processRunAvx2Fma (ChannelCircuit& circuit, float* data, size_t from,
-                                                                                     size_t to) noexcept
-{
-    processRun (circuit, data, from, to);
+    runBuiltFor (instructionSet, [&] { processRun (circuit, data, from, to); });
 }
 
 void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
@@ -397,7 +387,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
 
         if (right == nullptr)
         {
-            (this->*runInInstructionSet) (channels[0], x0, 0, length);
+            processRunInInstructionSet (channels[0], x0, 0, length);
             continue;
         }
 
@@ -409,7 +399,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             while (parted < length && sameSample (x0[parted], x1[parted]))
                 ++parted;
 
-            (this->*runInInstructionSet) (channels[0], x0, 0, parted);
+            processRunInInstructionSet (channels[0], x0, 0, parted);
             std::copy (x0, x0 + parted, x1);
 
             if (parted == length)
@@ -419,8 +409,8 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             channelsInLockstep = false;
         }
 
-        (this->*runInInstructionSet) (channels[0], x0, parted, length);
-        (this->*runInInstructionSet) (channels[1], x1, parted, length);
+        processRunInInstructionSet (channels[0], x0, parted, length);
+        processRunInInstructionSet (channels[1], x1, parted, length);
     }
 }
 } // namespace amp_dsp

@@ -106,9 +106,8 @@ private:
     void forgetControlInputs() noexcept;
     /** Runs samples [from, to) of the current chunk through one channel's circuit, in place. */
     [[gnu::always_inline]] void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
-    /** processRun built for each instruction set. */
-    void processRunX86_64 (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
-    [[OSTRAVEL_BUILT_FOR_AVX2_FMA]] void processRunAvx2Fma (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
+    /** processRun built for the chosen instruction set. */
+    void processRunInInstructionSet (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
     /** processRun while only one preamp runs: the pentode, or the two triodes in a row. */
     template <bool dualTriode>
     [[gnu::always_inline]] void processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept;
@@ -119,7 +118,6 @@ private:
 
     double sampleRate = 48000.0;
     InstructionSet instructionSet = InstructionSet::x86_64;
-    void (VeskerAmpEngine::*runInInstructionSet) (ChannelCircuit&, float*, size_t, size_t) noexcept = &VeskerAmpEngine::processRunX86_64;
     std::array<ChannelCircuit, 2> channels;
     std::array<float, NumParams> rawParams { 1.0f, 0.55f, 0.5f, 0.6f, 0.25f, 0.6f };
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, NumParams> smoothers;

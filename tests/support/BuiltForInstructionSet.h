@@ -9,22 +9,6 @@
 
 namespace test_support
 {
-template <typename Work>
-[[OSTRAVEL_BUILT_FOR_AVX2_FMA, gnu::flatten]] void runBuiltForAvx2Fma (Work& work)
-{
-    work();
-}
-
-/** Calls work() with everything it inlines built for the given set, as the engine's hot loops are. */
-template <typename Work>
-void runBuiltFor (amp_dsp::InstructionSet set, Work&& work)
-{
-    if (set == amp_dsp::InstructionSet::avx2Fma)
-        runBuiltForAvx2Fma (work);
-    else
-        work();
-}
-
 /** Every instruction set this CPU runs, as a parameter of a test. */
 inline auto instructionSetsOfThisCpu()
 {

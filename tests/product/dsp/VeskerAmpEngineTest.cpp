@@ -206,7 +206,7 @@ public:
         position += numSamples;
 
         juce::AudioBuffer<float> expected (buffer);
-        test_support::runBuiltFor (engine.getInstructionSet(),
+        amp_dsp::runBuiltFor (engine.getInstructionSet(),
                                    [&] { reference.process (expected.getArrayOfWritePointers(), numChannels, numSamples); });
         juce::dsp::AudioBlock<float> audio (buffer);
         engine.process (audio);

@@ -278,7 +278,7 @@ TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
             expected[i] = exact.process (block[i]);
         }
 
-        test_support::runBuiltFor (instructionSet, [&] { stage.process (block, block, 256); });
+        amp_dsp::runBuiltFor (instructionSet, [&] { stage.process (block, block, 256); });
         for (int i = 0; i < 256; ++i)
         {
             const double error = (double) std::abs (block[i] - expected[i]);

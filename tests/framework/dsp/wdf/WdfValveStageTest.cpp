@@ -274,7 +274,7 @@ TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
         for (int i = 0; i < 256; ++i)
             expected[(size_t) i] = exact.process (block[i]);
 
-        test_support::runBuiltFor (instructionSet, [&] { stage.process (block, block, 256, 1.0); });
+        amp_dsp::runBuiltFor (instructionSet, [&] { stage.process (block, block, 256, 1.0); });
         for (int i = 0; i < 256; ++i)
         {
             const double error = (double) std::abs (block[i] - expected[(size_t) i]);
