@@ -530,4 +530,17 @@ TEST (VeskerAmpEngine, NamesItsModel)
 {
     EXPECT_STREQ (VeskerAmpEngine().getName(), "chowdsp_wdf (Ostravel)");
 }
+
+TEST (VeskerAmpEngine, RunsInTheWidestInstructionSetThisCpuRunsUntilToldOtherwise)
+{
+    using amp_dsp::InstructionSet;
+    VeskerAmpEngine engine;
+    EXPECT_EQ (engine.getInstructionSet(), amp_dsp::widestInstructionSetThisCpuRuns());
+
+    engine.useInstructionSet (InstructionSet::x86_64);
+    EXPECT_EQ (engine.getInstructionSet(), InstructionSet::x86_64);
+
+    engine.useInstructionSet (InstructionSet::avx2Fma);
+    EXPECT_EQ (engine.getInstructionSet(), amp_dsp::cpuRuns (InstructionSet::avx2Fma) ? InstructionSet::avx2Fma : InstructionSet::x86_64);
+}
 } // namespace
