@@ -28,6 +28,13 @@ VeskerAmpEngine::VeskerAmpEngine()
     }
 
     forgetControlInputs();
+    useInstructionSet (widestInstructionSetThisCpuRuns());
+}
+
+void VeskerAmpEngine::useInstructionSet (InstructionSet set) noexcept
+{
+    if (cpuRuns (set))
+        instructionSet = set;
 }
 
 wdf::WdfValveStage::Params VeskerAmpEngine::pentodeStageParams() noexcept
@@ -220,7 +227,7 @@ inline double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Con
 }
 
 template <bool dualTriode>
-void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept
+inline void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept
 {
     // Each stage's serial chain from one sample to the next leaves the processor waiting; the
     // stages work on successive samples in one loop, the power stage's halves around the
@@ -272,7 +279,7 @@ void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* d
     circuit.toneStack.keepMemories (toneMemories);
 }
 
-void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
+inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
     if (from == to)
         return;
@@ -337,6 +344,11 @@ void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t f
         data[i] = static_cast<float> (circuit.dcBlocker.process (level[i]));
 }
 
+void VeskerAmpEngine::processRunInInstructionSet (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
+{
+    runBuiltFor (instructionSet, [&] { processRun (circuit, data, from, to); });
+}
+
 void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
 {
     const auto numSamples = block.getNumSamples();
@@ -375,7 +387,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
 
         if (right == nullptr)
         {
-            processRun (channels[0], x0, 0, length);
+            processRunInInstructionSet (channels[0], x0, 0, length);
             continue;
         }
 
@@ -387,7 +399,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             while (parted < length && sameSample (x0[parted], x1[parted]))
                 ++parted;
 
-            processRun (channels[0], x0, 0, parted);
+            processRunInInstructionSet (channels[0], x0, 0, parted);
             std::copy (x0, x0 + parted, x1);
 
             if (parted == length)
@@ -397,8 +409,8 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             channelsInLockstep = false;
         }
 
-        processRun (channels[0], x0, parted, length);
-        processRun (channels[1], x1, parted, length);
+        processRunInInstructionSet (channels[0], x0, parted, length);
+        processRunInInstructionSet (channels[1], x1, parted, length);
     }
 }
 } // namespace amp_dsp

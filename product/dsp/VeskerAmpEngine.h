@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/AmpEngine.h"
+#include "framework/dsp/InstructionSet.h"
 #include "framework/dsp/wdf/WdfPassiveToneStack.h"
 #include "framework/dsp/wdf/WdfPowerStage.h"
 #include "framework/dsp/wdf/WdfRcHighPass.h"
@@ -39,6 +40,11 @@ public:
     /** Channel 0's supply-sag meter in dB: 0 with no sag, never below 20 log10 (0.55). */
     float getMeterValue() const override;
     const char* getName() const override;
+
+    /** The circuits run in the widest instruction set this CPU runs, unless told otherwise here;
+        a set the CPU does not run is ignored. */
+    void useInstructionSet (InstructionSet set) noexcept;
+    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
 
     /** The last clamped value given to a parameter (0 for an index out of range). */
     float getRawParameter (unsigned index) const noexcept;
@@ -99,16 +105,19 @@ private:
     static void handOverToneControls (ChannelCircuit& circuit, const Controls& c) noexcept;
     void forgetControlInputs() noexcept;
     /** Runs samples [from, to) of the current chunk through one channel's circuit, in place. */
-    void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
+    [[gnu::always_inline]] void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
+    /** processRun built for the chosen instruction set. */
+    void processRunInInstructionSet (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
     /** processRun while only one preamp runs: the pentode, or the two triodes in a row. */
     template <bool dualTriode>
-    void processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept;
+    [[gnu::always_inline]] void processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept;
     /** The tone stack and the top cut for one sample of each preamp's signal, mixed as the
         channel control says; a preamp the mix leaves out is not read. */
     [[gnu::always_inline]] static double toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
                                  wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept;
 
     double sampleRate = 48000.0;
+    InstructionSet instructionSet = InstructionSet::x86_64;
     std::array<ChannelCircuit, 2> channels;
     std::array<float, NumParams> rawParams { 1.0f, 0.55f, 0.5f, 0.6f, 0.25f, 0.6f };
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, NumParams> smoothers;

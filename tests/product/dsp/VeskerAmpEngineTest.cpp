@@ -1,4 +1,5 @@
 #include "product/dsp/VeskerAmpEngine.h"
+#include "tests/support/BuiltForInstructionSet.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,8 @@ enum class Source
 class Comparison
 {
 public:
+    explicit Comparison (amp_dsp::InstructionSet set) { engine.useInstructionSet (set); }
+
     void param (unsigned index, float value)
     {
         engine.setParameter (index, value);
@@ -203,7 +206,8 @@ public:
         position += numSamples;
 
         juce::AudioBuffer<float> expected (buffer);
-        reference.process (expected.getArrayOfWritePointers(), numChannels, numSamples);
+        amp_dsp::runBuiltFor (engine.getInstructionSet(),
+                                   [&] { reference.process (expected.getArrayOfWritePointers(), numChannels, numSamples); });
         juce::dsp::AudioBlock<float> audio (buffer);
         engine.process (audio);
 
@@ -212,6 +216,8 @@ public:
                 ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
         ASSERT_EQ (engine.getMeterValue(), reference.meter);
     }
+
+    amp_dsp::InstructionSet instructionSet() const { return engine.getInstructionSet(); }
 
 private:
     VeskerAmpEngine engine;
@@ -230,15 +236,18 @@ void PrintTo (const Scenario& s, std::ostream* os)
     *os << s.name;
 }
 
-class VeskerAmpEngineAgainstStraightforwardPath : public testing::TestWithParam<Scenario>
+class VeskerAmpEngineAgainstStraightforwardPath : public testing::TestWithParam<std::tuple<Scenario, amp_dsp::InstructionSet>>
 {
 };
 
-// Both paths compute the same doubles, so their float outputs agree exactly.
+// Both paths, built for the same instruction set, compute the same doubles, so their float outputs
+// agree exactly.
 TEST_P (VeskerAmpEngineAgainstStraightforwardPath, GivesTheSameOutputAndMeter)
 {
-    Comparison comparison;
-    GetParam().run (comparison);
+    const auto& [scenario, instructionSet] = GetParam();
+    Comparison comparison (instructionSet);
+    ASSERT_EQ (comparison.instructionSet(), instructionSet);
+    scenario.run (comparison);
 }
 
 void sendDefaults (Comparison& c)
@@ -251,7 +260,7 @@ void sendDefaults (Comparison& c)
 INSTANTIATE_TEST_SUITE_P (
     Scenarios,
     VeskerAmpEngineAgainstStraightforwardPath,
-    testing::Values (
+    testing::Combine (testing::Values (
         Scenario { "MonoGuitarOnStereoBusWithKnobMovesAndChannelSwitches",
                    [] (Comparison& c)
                    {
@@ -327,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P (
                        c.reset();
                        c.block (1000, Source::stereo);
                    } }),
-    [] (const auto& testInfo) { return testInfo.param.name; });
+                      test_support::instructionSetsOfThisCpu()),
+    test_support::ByNameAndInstructionSet {});
 
 juce::AudioBuffer<float> guitarBuffer (int numChannels, int numSamples)
 {
@@ -519,5 +529,18 @@ TEST (VeskerAmpEngine, MeterShowsChannelZerosSagAndClearsOnPrepareAndReset)
 TEST (VeskerAmpEngine, NamesItsModel)
 {
     EXPECT_STREQ (VeskerAmpEngine().getName(), "chowdsp_wdf (Ostravel)");
+}
+
+TEST (VeskerAmpEngine, RunsInTheWidestInstructionSetThisCpuRunsUntilToldOtherwise)
+{
+    using amp_dsp::InstructionSet;
+    VeskerAmpEngine engine;
+    EXPECT_EQ (engine.getInstructionSet(), amp_dsp::widestInstructionSetThisCpuRuns());
+
+    engine.useInstructionSet (InstructionSet::x86_64);
+    EXPECT_EQ (engine.getInstructionSet(), InstructionSet::x86_64);
+
+    engine.useInstructionSet (InstructionSet::avx2Fma);
+    EXPECT_EQ (engine.getInstructionSet(), amp_dsp::cpuRuns (InstructionSet::avx2Fma) ? InstructionSet::avx2Fma : InstructionSet::x86_64);
 }
 } // namespace

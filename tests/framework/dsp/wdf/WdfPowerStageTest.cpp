@@ -1,5 +1,6 @@
 #include "framework/dsp/wdf/WdfPowerStage.h"
 #include "product/dsp/VeskerAmpEngine.h"
+#include "tests/support/BuiltForInstructionSet.h"
 #include "tests/support/ExactCircuitParts.h"
 #include "tests/support/WorstError.h"
 
@@ -253,14 +254,14 @@ void PrintTo (const CircuitCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class WdfPowerStageAgainstTheCircuit : public testing::TestWithParam<CircuitCase>
+class WdfPowerStageAgainstTheCircuit : public testing::TestWithParam<std::tuple<CircuitCase, amp_dsp::InstructionSet>>
 {
 };
 
 // Clipping in the pair, saturating and sagging, in the stage's blocks.
 TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
 {
-    const auto& c = GetParam();
+    const auto& [c, instructionSet] = GetParam();
     WdfPowerStage stage;
     stage.setParams (c.params, c.presence);
     stage.prepare (c.rate);
@@ -277,7 +278,7 @@ TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
             expected[i] = exact.process (block[i]);
         }
 
-        stage.process (block, block, 256);
+        amp_dsp::runBuiltFor (instructionSet, [&] { stage.process (block, block, 256); });
         for (int i = 0; i < 256; ++i)
         {
             const double error = (double) std::abs (block[i] - expected[i]);
@@ -290,10 +291,11 @@ TEST_P (WdfPowerStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e11)
 
 INSTANTIATE_TEST_SUITE_P (Configurations,
                           WdfPowerStageAgainstTheCircuit,
-                          testing::Values (CircuitCase { "ProductAt192kHz", amp_dsp::VeskerAmpEngine::powerStageParams(), 0.0, 192000.0, 4.0 },
-                                           CircuitCase { "ProductDrivenHardAt96kHz", amp_dsp::VeskerAmpEngine::powerStageParams(), 0.0, 96000.0, 40.0 },
-                                           CircuitCase { "DefaultsWithFeedbackAt48kHz", WdfPowerStage::Params {}, 0.5, 48000.0, 6.0 }),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+                          testing::Combine (testing::Values (CircuitCase { "ProductAt192kHz", amp_dsp::VeskerAmpEngine::powerStageParams(), 0.0, 192000.0, 4.0 },
+                                                             CircuitCase { "ProductDrivenHardAt96kHz", amp_dsp::VeskerAmpEngine::powerStageParams(), 0.0, 96000.0, 40.0 },
+                                                             CircuitCase { "DefaultsWithFeedbackAt48kHz", WdfPowerStage::Params {}, 0.5, 48000.0, 6.0 }),
+                                            test_support::instructionSetsOfThisCpu()),
+                          test_support::ByNameAndInstructionSet {});
 
 TEST (WdfPowerStage, NonFiniteInputGivesFiniteOutputAndResetClearsEverything)
 {

@@ -1,5 +1,6 @@
 #include "framework/dsp/wdf/WdfValveStage.h"
 #include "product/dsp/VeskerAmpEngine.h"
+#include "tests/support/BuiltForInstructionSet.h"
 #include "tests/support/ExactCircuitParts.h"
 #include "tests/support/WorstError.h"
 
@@ -250,14 +251,14 @@ void PrintTo (const ConfigurationCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class WdfValveStageAgainstTheCircuit : public testing::TestWithParam<ConfigurationCase>
+class WdfValveStageAgainstTheCircuit : public testing::TestWithParam<std::tuple<ConfigurationCase, amp_dsp::InstructionSet>>
 {
 };
 
 // Loud enough for grid conduction and both halves of the curve, in the stage's blocks.
 TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
 {
-    const auto& c = GetParam();
+    const auto& [c, instructionSet] = GetParam();
     WdfValveStage stage;
     stage.setParams (c.params);
     stage.prepare (c.rate);
@@ -273,7 +274,7 @@ TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
         for (int i = 0; i < 256; ++i)
             expected[(size_t) i] = exact.process (block[i]);
 
-        stage.process (block, block, 256, 1.0);
+        amp_dsp::runBuiltFor (instructionSet, [&] { stage.process (block, block, 256, 1.0); });
         for (int i = 0; i < 256; ++i)
         {
             const double error = (double) std::abs (block[i] - expected[(size_t) i]);
@@ -285,11 +286,12 @@ TEST_P (WdfValveStageAgainstTheCircuit, FollowsTheExactSolutionWithin1e10Volts)
 
 INSTANTIATE_TEST_SUITE_P (Configurations,
                           WdfValveStageAgainstTheCircuit,
-                          testing::Values (ConfigurationCase { "PentodeAt96kHz", amp_dsp::VeskerAmpEngine::pentodeStageParams(), 96000.0 },
-                                           ConfigurationCase { "FirstTriodeAt192kHz", amp_dsp::VeskerAmpEngine::firstTriodeParams(), 192000.0 },
-                                           ConfigurationCase { "SecondTriodeAt384kHz", amp_dsp::VeskerAmpEngine::secondTriodeParams(), 384000.0 },
-                                           ConfigurationCase { "DefaultsAt48kHz", WdfValveStage::Params {}, 48000.0 }),
-                          [] (const auto& testInfo) { return testInfo.param.name; });
+                          testing::Combine (testing::Values (ConfigurationCase { "PentodeAt96kHz", amp_dsp::VeskerAmpEngine::pentodeStageParams(), 96000.0 },
+                                                             ConfigurationCase { "FirstTriodeAt192kHz", amp_dsp::VeskerAmpEngine::firstTriodeParams(), 192000.0 },
+                                                             ConfigurationCase { "SecondTriodeAt384kHz", amp_dsp::VeskerAmpEngine::secondTriodeParams(), 384000.0 },
+                                                             ConfigurationCase { "DefaultsAt48kHz", WdfValveStage::Params {}, 48000.0 }),
+                                            test_support::instructionSetsOfThisCpu()),
+                          test_support::ByNameAndInstructionSet {});
 
 TEST (WdfValveStage, ResetClearsEveryMemory)
 {
