@@ -4,7 +4,8 @@
 # state comes back. Mended in the fetched JUCE tree: outside playback the controller holds the
 # step the parameter took and tells the host at once, in the same call, so nothing it pushes
 # later can cross the answer (the host's setParamNormalized comes back with the step, which the
-# controller already holds).
+# controller already holds). The call comes on the host's own thread, which on Linux is not the
+# plug-in's message thread, so the answer cannot wait for that thread as JUCE's other edits do.
 
 ostravel_mend_juce("modules/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp" [==[
                 // Only update the AudioProcessor here if we're not playing,
