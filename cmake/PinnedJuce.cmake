@@ -14,6 +14,7 @@ ostravel_populate_pinned(juce OSTRAVEL_JUCE_ARCHIVE
     DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
 
 include("${CMAKE_CURRENT_LIST_DIR}/QuietJuceThreads.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/SteppedVst3Parameters.cmake")
 
 file(STRINGS "${juce_SOURCE_DIR}/CMakeLists.txt" ostravel_juce_project REGEX "^project\\(JUCE VERSION ")
 if(NOT ostravel_juce_project MATCHES "VERSION ${OSTRAVEL_JUCE_VERSION} ")

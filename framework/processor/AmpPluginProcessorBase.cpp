@@ -3,6 +3,7 @@
 #include "framework/presets/PresetLibrary.h"
 #include "framework/processor/ParameterIDs.h"
 #include "framework/processor/SavedState.h"
+#include "framework/processor/TwoStateParameter.h"
 
 namespace amp_ui
 {
@@ -84,10 +85,10 @@ void AmpPluginProcessorBase::addSharedParameters (juce::AudioProcessorValueTreeS
                                                               juce::StringArray { "2x", "4x", "8x" }, 1),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIDs::osMode, 1 }, "AA Filter",
                                                               juce::StringArray { "IIR (Min-Phase)", "Linear Phase" }, 0),
-                std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIDs::cabBypass, 1 }, "Cab Bypass", false),
+                std::make_unique<TwoStateParameter> (juce::ParameterID { ParameterIDs::cabBypass, 1 }, "Cab Bypass", false),
                 std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::irBlend, 1 }, "IR Blend",
                                                              linearRange (0.0f, 1.0f, 0.001f), 0.0f),
-                std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIDs::irPhaseInvert, 1 }, "IR B Phase Invert", false),
+                std::make_unique<TwoStateParameter> (juce::ParameterID { ParameterIDs::irPhaseInvert, 1 }, "IR B Phase Invert", false),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIDs::irAStock, 1 }, "IR A Stock Cab", stockCabinets, 1),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIDs::irBStock, 1 }, "IR B Stock Cab", stockCabinets, 0),
                 std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::postHpf, 1 }, "Post HPF",

@@ -38,12 +38,6 @@ void setRandomValues (std::vector<juce::RangedAudioParameter*> parameters, std::
     }
 }
 
-/** What a parameter's raw value stands for once saved: its value in its own units, on its steps. */
-float savedNormalisedValue (const juce::RangedAudioParameter& parameter)
-{
-    return parameter.convertTo0to1 (parameter.convertFrom0to1 (parameter.getValue()));
-}
-
 class StateRestoreOrder : public ::testing::TestWithParam<unsigned>
 {
 };
@@ -58,9 +52,11 @@ TEST_P (StateRestoreOrder, EveryParameterReturnsToTheSavedValueWhateverCameBetwe
     {
         setRandomValues (parameters, random, HostCall::notifying);
 
+        // What a host reads back before the save, two-state parameters set between their states
+        // included, is what it must read after the restore.
         std::vector<float> saved;
         for (auto* parameter : parameters)
-            saved.push_back (savedNormalisedValue (*parameter));
+            saved.push_back (parameter->getValue());
 
         juce::MemoryBlock state;
         processor.getStateInformation (state);

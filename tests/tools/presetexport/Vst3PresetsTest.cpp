@@ -1,6 +1,7 @@
 // A program of its own: JUCE's VST3 hosting loads the built plug-in and applies the .vstpreset
 // files made from the built-in presets, as a VST3 host does. The core does not host plug-ins.
 #include "tests/support/FactoryPresetFiles.h"
+#include "tests/support/HostedVst3.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,7 @@
 namespace
 {
 using test_support::FactoryPresetFiles;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugIn()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, OSTRAVEL_VST3_BUNDLE);
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
+using test_support::loadHostedVst3;
 
 /** Hands the file to the plug-in the way a VST3 host applies a .vstpreset. */
 bool applyPresetFile (juce::AudioPluginInstance& instance, const juce::MemoryBlock& presetFile)
@@ -70,7 +58,7 @@ TEST_P (Vst3Preset, LoadedThroughJucesVst3HostingRestoresTheValuesOfItsPresetFil
     juce::MemoryBlock presetFile;
     ASSERT_TRUE (presetFileFor (name).loadFileAsData (presetFile)) << presetFileFor (name).getFullPathName();
 
-    const auto instance = loadPlugIn();
+    const auto instance = loadHostedVst3();
     ASSERT_NE (instance, nullptr);
     ASSERT_TRUE (applyPresetFile (*instance, presetFile));
 
