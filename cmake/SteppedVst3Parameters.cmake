@@ -15,15 +15,32 @@ ostravel_mend_juce("modules/juce_audio_plugin_client/juce_audio_plugin_client_VS
                 {
                     setValueAndNotifyIfChanged (param, (float) v);
 
-                    // A stepped parameter took its nearest step: hold it, and tell the host.
+                    // A stepped parameter took its nearest step: hold it, and tell the host,
+                    // as one edit gesture.
                     if (info.stepCount > 0 && ! approximatelyEqual (param.getValue(), (float) v))
                     {
                         valueNormalized = param.getValue();
+                        owner.beginEdit (info.id);
                         owner.performEdit (info.id, valueNormalized);
+                        owner.endEdit (info.id);
                     }
                 }]==] [==[
                 // Only update the AudioProcessor here if we're not playing,
                 // otherwise we get parallel streams of parameter value updates
                 // during playback
                 if (! owner.vst3IsPlaying)
-                    setValueAndNotifyIfChanged (param, (float) v);]==])
+                    setValueAndNotifyIfChanged (param, (float) v);]==] [==[
+                // Only update the AudioProcessor here if we're not playing,
+                // otherwise we get parallel streams of parameter value updates
+                // during playback
+                if (! owner.vst3IsPlaying)
+                {
+                    setValueAndNotifyIfChanged (param, (float) v);
+
+                    // A stepped parameter took its nearest step: hold it, and tell the host.
+                    if (info.stepCount > 0 && ! approximatelyEqual (param.getValue(), (float) v))
+                    {
+                        valueNormalized = param.getValue();
+                        owner.performEdit (info.id, valueNormalized);
+                    }
+                }]==])
