@@ -8,31 +8,6 @@
 # after the quit message are dropped, so a message cannot wake it then); the timer thread sleeps
 # until its first timer is due (starting or resetting a timer wakes it), at most a second.
 
-# Replaces the first of the originals (the arguments after `replacement`) found in the file by
-# `replacement`; a file that already holds the replacement is left alone. Earlier mends of this
-# file count among the originals. (The texts hold semicolons, so they are read one argument at a
-# time, never as a list.)
-function(ostravel_mend_juce relative_path replacement)
-    set(path "${juce_SOURCE_DIR}/${relative_path}")
-    file(READ "${path}" text)
-    string(REPLACE "\r" "" text "${text}") # JUCE's archive has Windows line ends
-    string(FIND "${text}" "${replacement}" already)
-    if(already GREATER_EQUAL 0)
-        return()
-    endif()
-    math(EXPR last "${ARGC} - 1")
-    foreach(index RANGE 2 ${last})
-        set(original "${ARGV${index}}")
-        string(FIND "${text}" "${original}" found)
-        if(found GREATER_EQUAL 0)
-            string(REPLACE "${original}" "${replacement}" text "${text}")
-            file(WRITE "${path}" "${text}")
-            return()
-        endif()
-    endforeach()
-    message(FATAL_ERROR "JUCE's ${relative_path} no longer holds the text to mend")
-endfunction()
-
 set(ostravel_message_thread_upstream [==[
     MessageThread() : Thread ("JUCE Plugin Message Thread")
     {
@@ -102,7 +77,7 @@ string(REPLACE [==[
             dispatchNextMessageOnSystemQueue (false);]==]
        ostravel_message_thread_first_mend "${ostravel_message_thread_first_mend}")
 
-ostravel_mend_juce("modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
+ostravel_mend_pinned(juce "modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
     MessageThread() : Thread ("JUCE Plugin Message Thread")
     {
         if (::pipe2 (wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
@@ -171,7 +146,7 @@ private:
     WaitableEvent threadInitialised;]==]
     "${ostravel_message_thread_upstream}" "${ostravel_message_thread_first_mend}")
 
-ostravel_mend_juce("modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
+ostravel_mend_pinned(juce "modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
 #if JUCE_LINUX || JUCE_BSD
 
 #include <fcntl.h>
@@ -182,6 +157,6 @@ namespace juce::detail]==] [==[
 
 namespace juce::detail]==])
 
-ostravel_mend_juce("modules/juce_events/timers/juce_Timer.cpp"
+ostravel_mend_pinned(juce "modules/juce_events/timers/juce_Timer.cpp"
     "            wait (jlimit (1, 1000, timeUntilFirstTimer));"
     "            wait (jlimit (1, 100, timeUntilFirstTimer));")
