@@ -16,6 +16,8 @@ if(NOT EXISTS "${clap_juce_extensions_SOURCE_DIR}/clap-libs/clap/include/clap/cl
     message(FATAL_ERROR "No CLAP headers in ${clap_juce_extensions_SOURCE_DIR}/clap-libs/clap: the tree lacks its submodules")
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/ClapPortConfigurations.cmake")
+
 # Its examples would fetch another JUCE.
 set(CLAP_JUCE_EXTENSIONS_BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${clap_juce_extensions_SOURCE_DIR}" "${clap_juce_extensions_BINARY_DIR}" EXCLUDE_FROM_ALL)

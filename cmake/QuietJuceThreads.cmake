@@ -77,7 +77,7 @@ string(REPLACE [==[
             dispatchNextMessageOnSystemQueue (false);]==]
        ostravel_message_thread_first_mend "${ostravel_message_thread_first_mend}")
 
-ostravel_mend_juce("modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
+ostravel_mend_pinned(juce "modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
     MessageThread() : Thread ("JUCE Plugin Message Thread")
     {
         if (::pipe2 (wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
@@ -146,7 +146,7 @@ private:
     WaitableEvent threadInitialised;]==]
     "${ostravel_message_thread_upstream}" "${ostravel_message_thread_first_mend}")
 
-ostravel_mend_juce("modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
+ostravel_mend_pinned(juce "modules/juce_audio_plugin_client/detail/juce_LinuxMessageThread.h" [==[
 #if JUCE_LINUX || JUCE_BSD
 
 #include <fcntl.h>
@@ -157,6 +157,6 @@ namespace juce::detail]==] [==[
 
 namespace juce::detail]==])
 
-ostravel_mend_juce("modules/juce_events/timers/juce_Timer.cpp"
+ostravel_mend_pinned(juce "modules/juce_events/timers/juce_Timer.cpp"
     "            wait (jlimit (1, 1000, timeUntilFirstTimer));"
     "            wait (jlimit (1, 100, timeUntilFirstTimer));")

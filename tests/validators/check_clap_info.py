@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads the CLAP plug-in with free-audio's clap-info and checks what a CLAP host scanning it
-sees: the descriptor, one stereo port each way, the 18 parameters in the units and ranges the
+sees: the descriptor, one stereo port each way, the port configurations stereo and mono in,
+stereo out, the 18 parameters in the units and ranges the
 command-line tool lists, the extensions hosts rely on, and the built-in presets in the order the
 tool lists them, through the preset-discovery factory."""
 
@@ -66,6 +67,12 @@ def main():
         if found != [(2, "stereo")]:
             fail(f"{direction} ports {found}, expected one stereo port")
 
+    configs = [(c["name"], c["main-input-channel-count"], c["main-input-port_type"],
+                c["main-output-channel-count"], c["main-output-port_type"])
+               for c in extensions.get("clap.audio-ports-config", {}).get("configs", [])]
+    if configs != [("Stereo", 2, "stereo", 2, "stereo"), ("Mono in, stereo out", 1, "mono", 2, "stereo")]:
+        fail(f"port configurations {configs}, expected stereo and mono in, stereo out")
+
     parameters = extensions["clap.params"]["param-info"]
     if len(parameters) != len(expected_parameters):
         fail(f"{len(parameters)} parameters, expected {len(expected_parameters)}")
@@ -82,7 +89,7 @@ def main():
             fail(f"parameter {expected['id']} is not automatable")
 
     preset_count = check_presets(args)
-    print(f"ok: {descriptor['id']} {descriptor['version']}, stereo in and out, {len(parameters)} parameters "
+    print(f"ok: {descriptor['id']} {descriptor['version']}, stereo in and out (or mono in), {len(parameters)} parameters "
           f"and {preset_count} built-in presets as listed")
 
 

@@ -37,6 +37,7 @@ ClapPlugin::ClapPlugin (const ClapLibrary& library, ClapHost& hostToUse, const c
     require (plugin->init (plugin), "the plug-in initialises");
 
     audioPorts = extension<clap_plugin_audio_ports> (CLAP_EXT_AUDIO_PORTS);
+    audioPortsConfig = extension<clap_plugin_audio_ports_config> (CLAP_EXT_AUDIO_PORTS_CONFIG);
     params = extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     state = extension<clap_plugin_state> (CLAP_EXT_STATE);
     latency = extension<clap_plugin_latency> (CLAP_EXT_LATENCY);
@@ -83,7 +84,7 @@ void ClapPlugin::process (juce::AudioBuffer<float>& block)
     jassert (block.getNumChannels() == 2);
     // CLAP's buffers are not const-qualified; the plug-in writes the output channels only.
     auto** channels = const_cast<float**> (block.getArrayOfWritePointers());
-    clap_audio_buffer input { channels, nullptr, 2, 0, 0 };
+    clap_audio_buffer input { channels, nullptr, inputChannels, 0, 0 };
     clap_audio_buffer output { channels, nullptr, 2, 0, 0 };
     const InputEvents events { pendingChanges };
     const auto inputEvents = events.list();
@@ -110,8 +111,12 @@ juce::AudioBuffer<float> ClapPlugin::render (const juce::AudioBuffer<float>& inp
         const auto count = juce::jmin (host_checks::blockSize, length - start);
         block.setSize (2, count, false, false, true);
 
+        // The channels past the plug-in's input are cleared, so that reading one shows.
         for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom (channel, 0, input, juce::jmin (channel, input.getNumChannels() - 1), start, count);
+            if (channel < (int) inputChannels)
+                block.copyFrom (channel, 0, input, juce::jmin (channel, input.getNumChannels() - 1), start, count);
+            else
+                block.clear (channel, 0, count);
 
         process (block);
 
@@ -132,6 +137,26 @@ std::vector<juce::uint32> ClapPlugin::portChannels (bool inputs) const
         channels.push_back (info.channel_count);
     }
     return channels;
+}
+
+std::vector<clap_audio_ports_config> ClapPlugin::portConfigs() const
+{
+    std::vector<clap_audio_ports_config> configs (audioPortsConfig->count (plugin));
+    for (juce::uint32 i = 0; i < configs.size(); ++i)
+        require (audioPortsConfig->get (plugin, i, &configs[i]), "the plug-in describes its port configuration " + juce::String (i));
+    return configs;
+}
+
+bool ClapPlugin::selectPortConfig (clap_id id)
+{
+    jassert (! active);
+    if (! audioPortsConfig->select (plugin, id))
+        return false;
+
+    const auto inputs = portChannels (true);
+    require (inputs.size() == 1 && (inputs[0] == 1 || inputs[0] == 2), "the plug-in has one mono or stereo input");
+    inputChannels = inputs[0];
+    return true;
 }
 
 clap_param_info ClapPlugin::parameter (const juce::String& name) const

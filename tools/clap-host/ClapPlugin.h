@@ -22,17 +22,24 @@ public:
     void activate (double sampleRate, juce::uint32 maximumBlock);
     void deactivate();
 
-    /** Processes one block of two channels in place; parameter changes set since the last block
-        reach the plug-in as events at its first sample. */
+    /** Processes one block of two channels in place (the input its first channel alone while a
+        mono input is in use); parameter changes set since the last block reach the plug-in as
+        events at its first sample. */
     void process (juce::AudioBuffer<float>& block);
 
-    /** Renders the input (a mono one on both channels) in host_checks::blockSize blocks. */
+    /** Renders the input (a mono one on both channels of a stereo plug-in input) in
+        host_checks::blockSize blocks. */
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input);
 
     juce::uint32 latencySamples() const { return latency->get (plugin); }
 
     /** The audio ports one way: their channel counts. */
     std::vector<juce::uint32> portChannels (bool inputs) const;
+
+    /** The audio-port configurations the plug-in offers, in its order. */
+    std::vector<clap_audio_ports_config> portConfigs() const;
+    /** Selects a configuration while deactivated; the ports are read again after it. */
+    bool selectPortConfig (clap_id id);
 
     /** The parameter of this name; fails if there is none. */
     clap_param_info parameter (const juce::String& name) const;
@@ -62,12 +69,14 @@ private:
     ClapHost& host;
     const clap_plugin* plugin = nullptr;
     const clap_plugin_audio_ports* audioPorts = nullptr;
+    const clap_plugin_audio_ports_config* audioPortsConfig = nullptr;
     const clap_plugin_params* params = nullptr;
     const clap_plugin_state* state = nullptr;
     const clap_plugin_latency* latency = nullptr;
     const clap_plugin_preset_load* presetLoad = nullptr;
     std::vector<clap_event_param_value> pendingChanges;
     juce::int64 steadyTime = 0;
+    juce::uint32 inputChannels = 2;
     bool active = false;
 
     JUCE_DECLARE_NON_COPYABLE (ClapPlugin)

@@ -1,20 +1,22 @@
 // A small CLAP host of our own, on the CLAP C API alone, for checking the built CLAP plug-in the
 // way a CLAP host uses it, on Linux and under Wine on Windows.
 //
-//   ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]
-//                                               [--preset NAME --save-preset-state FILE]
-//       loads the plug-in, checks its descriptor, ports, parameters and editor size, renders IN (mono or
-//       stereo, on both channels) in 128-sample blocks at the file's rate and checks the output
-//       is finite and not silent (writing it to OUT with --write), changes the oversampling and
-//       sees the plug-in report its new latency through a restart, and round-trips the state
-//       into a second instance (written to FILE with --save-state); with --preset, loads that
-//       built-in preset by its load key and writes the state it gives; exits 1 with a FAIL line
-//       at the first failure.
+//   ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--write-mono-in OUT.wav]
+//                                               [--save-state FILE] [--preset NAME --save-preset-state FILE]
+//       loads the plug-in, checks its descriptor, ports, port configurations, parameters and editor
+//       size, renders IN (mono or stereo, on both channels) in 128-sample blocks at the file's rate
+//       and checks the output is finite and not silent (writing it to OUT with --write; with
+//       --write-mono-in, a second instance in its mono-in configuration renders IN's first channel
+//       alone and writes that), changes the oversampling and sees the plug-in report its new
+//       latency through a restart, and round-trips the state into a second instance (written to
+//       FILE with --save-state); with --preset, loads that built-in preset by its load key and
+//       writes the state it gives; exits 1 with a FAIL line at the first failure.
 
 #include "ClapPlugin.h"
 
 #include "tools/host-checks/HostChecks.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -26,6 +28,7 @@ constexpr auto pluginId = "audio.ostravel.ostravel";
 constexpr juce::uint32 expectedParameterCount = 18;
 constexpr juce::uint32 expectedEditorWidth = 940;
 constexpr juce::uint32 expectedEditorHeight = 560;
+constexpr auto monoInConfigName = "Mono in, stereo out";
 
 void checkDescription (const ClapPlugin& plugin)
 {
@@ -41,6 +44,14 @@ void checkDescription (const ClapPlugin& plugin)
     require (plugin.portChannels (true) == std::vector<juce::uint32> { 2 }
                  && plugin.portChannels (false) == std::vector<juce::uint32> { 2 },
              "it has one stereo input and one stereo output");
+
+    juce::StringArray configs;
+    for (const auto& config : plugin.portConfigs())
+        configs.add (juce::String (config.name) + " " + juce::String (config.main_input_channel_count) + ">"
+                     + juce::String (config.main_output_channel_count));
+    require (configs.joinIntoString ("|") == juce::String ("Stereo 2>2|") + monoInConfigName + " 1>2",
+             "its port configurations are " + configs.joinIntoString ("|"));
+
     require (plugin.parameterCount() == expectedParameterCount, juce::String (plugin.parameterCount()) + " parameters");
 
     const auto oversampling = plugin.parameter ("Oversampling");
@@ -94,6 +105,28 @@ void checkStateRoundTrip (const ClapPlugin& plugin, const ClapLibrary& library, 
         require (stateFile.replaceWithData (saved.getData(), saved.getSize()), "the state is written to " + stateFile.getFileName());
 }
 
+/** A fresh instance in the mono-in, stereo-out configuration renders the input's first channel. */
+void renderMonoIn (const ClapLibrary& library, const juce::AudioBuffer<float>& input, double sampleRate, const juce::File& file)
+{
+    ClapHost monoHost;
+    ClapPlugin plugin (library, monoHost, pluginId);
+    const auto configs = plugin.portConfigs();
+    const auto monoIn = std::find_if (configs.begin(), configs.end(),
+                                      [] (const auto& config) { return juce::String (config.name) == monoInConfigName; });
+    require (monoIn != configs.end() && plugin.selectPortConfig (monoIn->id), juce::String ("the plug-in selects ") + monoInConfigName);
+    require (plugin.portChannels (true) == std::vector<juce::uint32> { 1 }
+                 && plugin.portChannels (false) == std::vector<juce::uint32> { 2 },
+             "it then has one mono input and one stereo output");
+
+    plugin.activate (sampleRate, host_checks::blockSize);
+    host_checks::waitWhilePrepared ([&monoHost] (int milliseconds) { monoHost.runMainThread (milliseconds); });
+    juce::AudioBuffer<float> mono (1, input.getNumSamples());
+    mono.copyFrom (0, 0, input, 0, 0, input.getNumSamples());
+    const auto output = plugin.render (mono);
+    host_checks::checkAudio (output);
+    host_checks::writeWav (file, output, sampleRate);
+}
+
 juce::String optionValue (const juce::StringArray& args, const juce::String& option)
 {
     const auto at = args.indexOf (option);
@@ -137,6 +170,9 @@ int check (const juce::StringArray& args)
     if (const auto file = optionalFile (args, "--write"); file != juce::File())
         host_checks::writeWav (file, output, sampleRate);
 
+    if (const auto file = optionalFile (args, "--write-mono-in"); file != juce::File())
+        renderMonoIn (library, input, sampleRate, file);
+
     checkLatencyChange (plugin, host, sampleRate);
     checkStateRoundTrip (plugin, library, optionalFile (args, "--save-state"));
 
@@ -151,6 +187,7 @@ int check (const juce::StringArray& args)
 int main (int argc, char* argv[])
 {
     return host_checks::runHostCommand (argc, argv, "check", 3, check,
-                                        "ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--save-state FILE]"
+                                        "ostravel-clap-host check PLUGIN.clap IN.wav [--write OUT.wav] [--write-mono-in OUT.wav]"
+                                        " [--save-state FILE]"
                                         " [--preset NAME --save-preset-state FILE]");
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The CLAP plug-in in our own CLAP host, beside the VST3 in our own VST3 host: the CLAP host's
-checks pass (descriptor, ports, parameters, editor size, latency change, state round trip),
-both render the demo clip alike within 1e-6, the command-line tool reads the state the CLAP
+checks pass (descriptor, ports, port configurations, parameters, editor size, latency change,
+state round trip), both render the demo clip alike within 1e-6, so do the CLAP in its mono-in
+configuration and the command-line tool on the (mono) clip, the tool reads the state the CLAP
 saved as the state it is, and a built-in preset loaded through CLAP's preset loading gives the
 state the tool's own render with that preset saves. With --wine, the Windows programs and
 plug-ins under Wine."""
@@ -42,6 +43,16 @@ def run(session, *command):
     return result
 
 
+def check_alike(first, second, what):
+    """Two renders have one form and differ by at most TOLERANCE."""
+    first_rate, first_audio = wavfile.read(first)
+    second_rate, second_audio = wavfile.read(second)
+    check(first_rate == second_rate and first_audio.shape == second_audio.shape,
+          "the renders have one form (%s at %d Hz)" % (first_audio.shape, first_rate))
+    difference = float(np.max(np.abs(first_audio.astype(np.float64) - second_audio.astype(np.float64))))
+    check(difference <= TOLERANCE, "%s render alike (largest difference %.3g)" % (what, difference))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--clap-host", required=True)
@@ -57,22 +68,23 @@ def main():
     path = windows_path if args.wine else os.path.abspath
     with tempfile.TemporaryDirectory(prefix="ostravel-clap-") as work, session:
         try:
-            clap_out, vst3_out, cli_out, state, preset_state, cli_preset_state = (
+            clap_out, clap_mono_out, vst3_out, cli_out, cli_mono_out, state, preset_state, cli_preset_state = (
                 os.path.join(work, name) for name in
-                ("clap.wav", "vst3.wav", "cli.wav", "clap.state", "clap-preset.state", "cli-preset.state"))
+                ("clap.wav", "clap-mono-in.wav", "vst3.wav", "cli.wav", "cli-mono-in.wav",
+                 "clap.state", "clap-preset.state", "cli-preset.state"))
             clap = run(session, args.clap_host, "check", path(args.clap), path(args.input),
-                       "--write", path(clap_out), "--save-state", path(state),
+                       "--write", path(clap_out), "--write-mono-in", path(clap_mono_out), "--save-state", path(state),
                        "--preset", PRESET, "--save-preset-state", path(preset_state))
             check(clap.returncode == 0, "the CLAP host's checks all pass")
             vst3 = run(session, args.vst3_host, "smoke", path(args.vst3), path(args.input), "--write", path(vst3_out))
             check(vst3.returncode == 0, "the VST3 host's checks all pass")
 
-            clap_rate, clap_audio = wavfile.read(clap_out)
-            vst3_rate, vst3_audio = wavfile.read(vst3_out)
-            check(clap_rate == vst3_rate and clap_audio.shape == vst3_audio.shape,
-                  "the renders have one form (%s at %d Hz)" % (clap_audio.shape, clap_rate))
-            difference = float(np.max(np.abs(clap_audio.astype(np.float64) - vst3_audio.astype(np.float64))))
-            check(difference <= TOLERANCE, "the CLAP and the VST3 render alike (largest difference %.3g)" % difference)
+            check_alike(clap_out, vst3_out, "the CLAP and the VST3")
+
+            rendered = run(session, args.cli, "render", path(args.input), path(cli_mono_out), "--block", "128",
+                           "--tail", "0", "--bits", "32f", "--quiet")
+            check(rendered.returncode == 0, "the command-line tool renders the mono clip")
+            check_alike(clap_mono_out, cli_mono_out, "the CLAP with a mono input and the command-line tool")
 
             shown = run(session, args.cli, "state", path(state))
             check(shown.returncode == 0 and "Oversampling\t2 (8x)" in shown.stdout,
