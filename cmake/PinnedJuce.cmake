@@ -13,7 +13,6 @@ ostravel_populate_pinned(juce OSTRAVEL_JUCE_ARCHIVE
     URL "https://github.com/juce-framework/JUCE/archive/${OSTRAVEL_JUCE_COMMIT}.tar.gz"
     DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
 
-include("${CMAKE_CURRENT_LIST_DIR}/MendJuce.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/QuietJuceThreads.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/SteppedVst3Parameters.cmake")
 

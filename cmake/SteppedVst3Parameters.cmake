@@ -7,7 +7,7 @@
 # controller already holds). The call comes on the host's own thread, which on Linux is not the
 # plug-in's message thread, so the answer cannot wait for that thread as JUCE's other edits do.
 
-ostravel_mend_juce("modules/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp" [==[
+ostravel_mend_pinned(juce "modules/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp" [==[
                 // Only update the AudioProcessor here if we're not playing,
                 // otherwise we get parallel streams of parameter value updates
                 // during playback
