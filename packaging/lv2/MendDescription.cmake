@@ -1,5 +1,5 @@
 # cmake -D BUNDLE=<dir> -P MendDescription.cmake
-# Takes out of the description JUCE's generator writes (dsp.ttl) what the LV2 specification does
+# Takes out of the description JUCE's generator writes (dsp.ttl) what the LV2 standard does
 # not allow there: a maintainer's mailbox that is the file itself (foaf:mbox <>), and port
 # properties on parameters, which are no ports; the parameters' scale points stay. Changing
 # nothing else keeps every URI, symbol and value hosts and saved sessions use.
