@@ -38,14 +38,11 @@ void PostStage::prepare (const juce::dsp::ProcessSpec& spec)
     {
         for (auto* filter : { &filters.subsonic, &filters.highPass, &filters.lowPass })
         {
-            filter->prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
+            filter->prepare (spec.sampleRate);
             filter->setResonance (butterworthResonance);
         }
 
-        filters.subsonic.setType (juce::dsp::StateVariableTPTFilterType::highpass);
         filters.subsonic.setCutoffFrequency (subsonicCutoffHz);
-        filters.highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-        filters.lowPass.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
         updateCutoffs (filters, hpfHz, lpfHz);
     }
 
@@ -62,23 +59,18 @@ void PostStage::prepare (const juce::dsp::ProcessSpec& spec)
 void PostStage::reset()
 {
     for (auto& filters : channels)
-    {
-        filters.subsonic.reset();
-        filters.highPass.reset();
-        filters.lowPass.reset();
-    }
+        filters.subsonicState = filters.highPassState = filters.lowPassState = {};
 }
 
 void PostStage::copyFirstChannelToSecond() noexcept
 {
-    // Same-sized state vectors: copying reuses their storage.
     channels[1] = channels[0];
 }
 
 void PostStage::updateCutoffs (ChannelFilters& filters, float highPassHz, float lowPassHz) noexcept
 {
     const auto ceiling = 0.45f * (float) postSampleRate;
-    const auto setCutoff = [] (juce::dsp::StateVariableTPTFilter<float>& filter, float hz)
+    const auto setCutoff = [] (StateVariableFilter& filter, float hz)
     {
         // The same cutoff gives the same coefficients; their tangent is what costs.
         if (! std::equal_to<float>() (filter.getCutoffFrequency(), hz))
@@ -110,18 +102,23 @@ void PostStage::process (juce::dsp::AudioBlock<float>& block) noexcept
             updateCutoffs (filters, highPassHz, lowPassHz);
 
             // The three filters sample by sample, so their recurrences overlap rather than run one
-            // after another; each filter sees the same samples as filtering the chunk filter by filter.
+            // after another; each filter sees the same samples as filtering the chunk filter by
+            // filter. Copies that no sample store can alias keep coefficients and memories in
+            // registers over the chunk.
+            const auto subsonic = filters.subsonic, highPass = filters.highPass, lowPass = filters.lowPass;
+            auto subsonicState = filters.subsonicState, highPassState = filters.highPassState, lowPassState = filters.lowPassState;
             auto* samples = block.getChannelPointer (channel) + start;
             for (size_t i = 0; i < count; ++i)
             {
-                const auto filtered = filters.lowPass.processSample (0, filters.highPass.processSample (0, filters.subsonic.processSample (0, samples[i])));
+                const auto filtered = lowPass.lowPass (highPass.highPass (subsonic.highPass (samples[i], subsonicState), highPassState), lowPassState);
                 const auto result = filtered * gains[i];
                 samples[i] = std::isfinite (result) ? result : 0.0f;
             }
 
-            // What the filters' own block processing does after every block.
-            for (auto* filter : { &filters.subsonic, &filters.highPass, &filters.lowPass })
-                filter->snapToZero();
+            // What JUCE's filters do after every block they process.
+            filters.subsonicState = StateVariableFilter::snappedToZero (subsonicState);
+            filters.highPassState = StateVariableFilter::snappedToZero (highPassState);
+            filters.lowPassState = StateVariableFilter::snappedToZero (lowPassState);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/processor/StateVariableFilter.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 namespace amp_ui
@@ -24,7 +26,7 @@ public:
     void process (juce::dsp::AudioBlock<float>& block) noexcept;
 
     /** Channel 1's filters take channel 0's state, so that the same input gives both the same
-        output from here on. Allocates nothing. */
+        output from here on. */
     void copyFirstChannelToSecond() noexcept;
 
     float getHighPassCutoff() const noexcept { return channels[0].highPass.getCutoffFrequency(); }
@@ -35,7 +37,8 @@ private:
 
     struct ChannelFilters
     {
-        juce::dsp::StateVariableTPTFilter<float> subsonic, highPass, lowPass;
+        StateVariableFilter subsonic, highPass, lowPass;
+        StateVariableFilter::State subsonicState, highPassState, lowPassState;
     };
 
     void updateCutoffs (ChannelFilters& filters, float highPassHz, float lowPassHz) noexcept;

@@ -162,6 +162,11 @@ void ConvolutionLevel::takeInputBlock (int channel, const float* window) noexcep
 
 void ConvolutionLevel::accumulate (int firstPartition, int endPartition) noexcept
 {
+    runBuiltFor (instructionSet, [&] { accumulateProducts (firstPartition, endPartition); });
+}
+
+void ConvolutionLevel::accumulateProducts (int firstPartition, int endPartition) noexcept
+{
     for (int out = 0; out < outputChannels; ++out)
     {
         auto* sumRe = sums.data() + (size_t) (out * spectrumStride());

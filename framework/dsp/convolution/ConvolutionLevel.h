@@ -2,6 +2,7 @@
 
 #include "framework/dsp/convolution/PartitionLayout.h"
 #include "framework/dsp/convolution/RealFft.h"
+#include "framework/dsp/InstructionSet.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -68,6 +69,7 @@ private:
         input ends at blockEnd. */
     TickResult productsAndResults (int slice, std::int64_t blockEnd) noexcept;
     void accumulate (int firstPartition, int endPartition) noexcept;
+    void accumulateProducts (int firstPartition, int endPartition) noexcept;
     void finishBlock (int channel) noexcept;
 
     PartitionLevel shape;
@@ -82,6 +84,7 @@ private:
     std::vector<float> blockOutputs;    // [output channel][size]
     std::vector<float> transformBuffer; // 2 * size samples or size + 1 bins, and room to spare
     int newestSlot = 0;
+    InstructionSet instructionSet = widestInstructionSetThisCpuRuns();
 };
 
 } // namespace amp_dsp

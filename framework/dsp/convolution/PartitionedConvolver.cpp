@@ -194,12 +194,12 @@ void PartitionedConvolver::process (const float* const* input, float* const* out
         lastTickUnheard = false;
     }
 
-    run (input, output, numSamples);
+    runBuiltFor (instructionSet, [&] { run (input, output, numSamples); });
 }
 
 void PartitionedConvolver::advanceUnheard (const float* const* input, int numSamples) noexcept
 {
-    run (input, nullptr, numSamples);
+    runBuiltFor (instructionSet, [&] { run (input, nullptr, numSamples); });
 }
 
 void PartitionedConvolver::run (const float* const* input, float* const* output, int numSamples) noexcept

@@ -2,6 +2,7 @@
 
 #include "framework/dsp/convolution/ConvolutionLevel.h"
 #include "framework/dsp/convolution/PartitionLayout.h"
+#include "framework/dsp/InstructionSet.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -90,6 +91,8 @@ private:
     std::vector<float> outputRings; // [channel][outputRingLength]
     std::vector<const float*> histories;
 
+    // The per-sample loops (the direct head above all) are built for the widest set this CPU runs.
+    InstructionSet instructionSet = widestInstructionSetThisCpuRuns();
     std::int64_t samplesDone = 0;
     int tickFill = 0;
     bool lastTickUnheard = false; // its first level's result is still to be formed

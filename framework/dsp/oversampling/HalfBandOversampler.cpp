@@ -26,7 +26,8 @@ namespace
 }
 
 HalfBandOversampler::HalfBandOversampler (size_t channels, size_t numStages, Filter filter)
-    : numChannels (std::clamp (channels, (size_t) 1, HalfBandStage::maximumChannels))
+    : numChannels (std::clamp (channels, (size_t) 1, HalfBandStage::maximumChannels)),
+      filterKind (filter)
 {
     jassert (channels == numChannels && numStages > 0);
 
@@ -80,6 +81,11 @@ float HalfBandOversampler::getLatencyInSamples() const noexcept
     return latency;
 }
 
+bool HalfBandOversampler::runsTopPairTogether (size_t channels) const noexcept
+{
+    return channels == 1 && filterKind == Filter::polyphaseIir && stages.size() >= 2;
+}
+
 juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
 {
     const auto channels = std::min (input.getNumChannels(), numChannels);
@@ -90,11 +96,21 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     auto samples = input.getNumSamples();
     const float* const* stageInput = inputPointers;
 
-    for (size_t n = 0; n < stages.size(); ++n)
+    const auto last = stages.size() - 1;
+    const auto alone = runsTopPairTogether (channels) ? last - 1 : stages.size();
+
+    for (size_t n = 0; n < alone; ++n)
     {
         stages[n]->up (stageInput, buffers[n].pointers, channels, samples);
         stageInput = buffers[n].pointers;
         samples *= 2;
+    }
+
+    if (alone < stages.size())
+    {
+        static_cast<PolyphaseIirHalfBand&> (*stages[alone])
+            .upMonoThenThrough (static_cast<PolyphaseIirHalfBand&> (*stages[last]), stageInput[0], buffers[last].pointers[0], samples);
+        samples *= 4;
     }
 
     return { buffers.back().pointers, channels, samples };
@@ -107,7 +123,18 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     for (size_t channel = 0; channel < channels; ++channel)
         outputPointers[channel] = output.getChannelPointer (channel);
 
-    for (auto n = stages.size(); n-- > 0;)
+    auto n = stages.size();
+
+    if (runsTopPairTogether (channels))
+    {
+        n -= 2;
+        auto* pairOutput = n > 0 ? buffers[n - 1].pointers[0] : outputPointers[0];
+        static_cast<PolyphaseIirHalfBand&> (*stages[n])
+            .downMonoAfter (static_cast<PolyphaseIirHalfBand&> (*stages[n + 1]), buffers[n + 1].pointers[0], pairOutput,
+                            output.getNumSamples() << n);
+    }
+
+    while (n-- > 0)
     {
         auto* const* stageOutput = n > 0 ? buffers[n - 1].pointers : outputPointers;
         stages[n]->down (buffers[n].pointers, stageOutput, channels, output.getNumSamples() << n);

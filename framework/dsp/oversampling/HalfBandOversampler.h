@@ -55,7 +55,12 @@ private:
         float* pointers[HalfBandStage::maximumChannels] {};
     };
 
+    /** For one channel through IIR stages: the two stages at the highest rates run in one loop
+        each way, where there are two. */
+    bool runsTopPairTogether (size_t channels) const noexcept;
+
     size_t numChannels;
+    Filter filterKind;
     std::vector<std::unique_ptr<HalfBandStage>> stages;
     std::vector<StageBuffer> buffers;
 };

@@ -188,6 +188,79 @@ void PolyphaseIirHalfBand::downThrough (const float* const* input, float* const*
     downDelays = Stereo ? previous : firstChannelFrom (previous, downDelays);
 }
 
+template <size_t Sections, size_t HigherSections>
+void PolyphaseIirHalfBand::upMonoThenThroughWith (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept
+{
+    SectionsInRegisters<Sections> sections (upPaths.coefficients, upPaths.states);
+    SectionsInRegisters<HigherSections> higherSections (higher.upPaths.coefficients, higher.upPaths.states);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto value = sections.process (_mm_set1_ps (input[i]));
+        const auto even = higherSections.process (_mm_shuffle_ps (value, value, _MM_SHUFFLE (0, 0, 0, 0)));
+        _mm_storel_pi (reinterpret_cast<__m64*> (output + 4 * i), even);
+        const auto odd = higherSections.process (_mm_shuffle_ps (value, value, _MM_SHUFFLE (1, 1, 1, 1)));
+        _mm_storel_pi (reinterpret_cast<__m64*> (output + 4 * i + 2), odd);
+    }
+
+    sections.storeInto (upPaths.states, false);
+    higherSections.storeInto (higher.upPaths.states, false);
+}
+
+template <size_t HigherSections, size_t Sections>
+void PolyphaseIirHalfBand::downMonoAfterWith (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept
+{
+    SectionsInRegisters<HigherSections> higherSections (higher.downPaths.coefficients, higher.downPaths.states);
+    SectionsInRegisters<Sections> sections (downPaths.coefficients, downPaths.states);
+    const auto half = _mm_set1_ps (0.5f);
+    auto higherLast = higher.downDelays;
+    auto last = downDelays;
+
+    // As down runs it: the direct path's output plus the delayed path's of the sample before, halved.
+    const auto downStep = [half] (auto& stageSections, __m128& stageLast, __m128 pair)
+    {
+        const auto value = stageSections.process (pair);
+        const auto delayed = _mm_shuffle_ps (stageLast, stageLast, _MM_SHUFFLE (3, 3, 1, 1));
+        stageLast = value;
+        return _mm_cvtss_f32 (_mm_mul_ps (_mm_add_ps (delayed, value), half));
+    };
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto* four = input + 4 * i;
+        const auto first = downStep (higherSections, higherLast, _mm_setr_ps (four[0], four[1], four[0], four[1]));
+        const auto second = downStep (higherSections, higherLast, _mm_setr_ps (four[2], four[3], four[2], four[3]));
+        output[i] = downStep (sections, last, _mm_setr_ps (first, second, first, second));
+    }
+
+    higherSections.storeInto (higher.downPaths.states, false);
+    sections.storeInto (downPaths.states, false);
+    higher.downDelays = firstChannelFrom (higherLast, higher.downDelays);
+    downDelays = firstChannelFrom (last, downDelays);
+}
+
+void PolyphaseIirHalfBand::upMonoThenThrough (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept
+{
+    withSectionCount (upPaths.sections, [&] (auto sections)
+    {
+        withSectionCount (higher.upPaths.sections, [&] (auto higherSections)
+        {
+            upMonoThenThroughWith<decltype (sections)::value, decltype (higherSections)::value> (higher, input, output, numSamples);
+        });
+    });
+}
+
+void PolyphaseIirHalfBand::downMonoAfter (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept
+{
+    withSectionCount (higher.downPaths.sections, [&] (auto higherSections)
+    {
+        withSectionCount (downPaths.sections, [&] (auto sections)
+        {
+            downMonoAfterWith<decltype (higherSections)::value, decltype (sections)::value> (higher, input, output, numSamples);
+        });
+    });
+}
+
 void PolyphaseIirHalfBand::up (const float* const* input, float* const* output, size_t numChannels, size_t numSamples) noexcept
 {
     withSectionCount (upPaths.sections, [&] (auto sections)

@@ -32,6 +32,14 @@ public:
     void up (const float* const* input, float* const* output, size_t numChannels, size_t numSamples) noexcept override;
     void down (const float* const* input, float* const* output, size_t numChannels, size_t numSamples) noexcept override;
 
+    /** One channel up through this stage and then the one above it, at twice its rate (numSamples
+        in, four times as many out), in one loop: the two stages' recurrences overlap instead of
+        running one after the other. The samples are those of up on each in turn. */
+    void upMonoThenThrough (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept;
+    /** One channel down through the stage above this one and then this one (four times numSamples
+        in, numSamples out), in one loop; the samples of down on each in turn. */
+    void downMonoAfter (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept;
+
 private:
     /** One filter's two paths, section by section, as lanes. */
     struct Paths
@@ -49,6 +57,11 @@ private:
     void upThrough (const float* const* input, float* const* output, size_t numSamples) noexcept;
     template <size_t Sections, bool Stereo>
     void downThrough (const float* const* input, float* const* output, size_t numSamples) noexcept;
+
+    template <size_t Sections, size_t HigherSections>
+    void upMonoThenThroughWith (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept;
+    template <size_t HigherSections, size_t Sections>
+    void downMonoAfterWith (PolyphaseIirHalfBand& higher, const float* input, float* output, size_t numSamples) noexcept;
 
     Paths upPaths, downPaths;
     /** The delayed path's last output per channel on the way down, in lanes 1 and 3. */

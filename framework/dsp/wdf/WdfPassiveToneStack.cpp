@@ -64,13 +64,10 @@ void WdfPassiveToneStack::prepare (double newSampleRate) noexcept
 
 void WdfPassiveToneStack::reset() noexcept
 {
-    trebleCapacitor().reset();
-    bassCapacitor().reset();
-    midCapacitor().reset();
-    input().setVoltage (0.0);
+    state = {};
 }
 
-void WdfPassiveToneStack::updateScattering() noexcept
+void WdfPassiveToneStack::updateScattering (Memories& memories) noexcept
 {
     const double g0 = conductance (input().portResistance(), 1.0e-9);
     const double g1 = conductance (trebleCapacitor().portResistance(), 1.0e-9);
@@ -158,9 +155,103 @@ void WdfPassiveToneStack::updateScattering() noexcept
 
     root.setScatteringMatrix (scattering);
 
+    std::array<double, numPorts> nodeOutputs {};
     for (int k = 0; k < numPorts; ++k)
-        outputCoefficients[(size_t) k] = nodeVoltage (outputNode, k);
+        nodeOutputs[(size_t) k] = nodeVoltage (outputNode, k);
+
+    // The memories go on as the same capacitor waves, in the new modes.
+    std::array<double, 3> waves {};
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j)
+            waves[i] += modesToWaves[i][j] * memories.modes[j];
+
+    updateModes (scattering, nodeOutputs, { g1, g2, g3 });
+
+    for (size_t j = 0; j < 3; ++j)
+    {
+        memories.modes[j] = 0.0;
+        for (size_t i = 0; i < 3; ++i)
+            memories.modes[j] += wavesToModes[j][i] * waves[i];
+    }
 
     needsUpdate = false;
+}
+
+void WdfPassiveToneStack::updateModes (const Matrix& scattering, const std::array<double, 4>& nodeOutputs,
+                                       const std::array<double, 3>& capacitorConductances) noexcept
+{
+    // Port k's wave scatters into port i as 2 Z_ik G_k - [i = k], with Z the ports' symmetric
+    // impedance matrix: scaled by the roots of the port conductances, the capacitors' block is
+    // symmetric, and rotations (Jacobi's method) take it to its real eigenvalues, stably.
+    std::array<double, 3> roots {};
+    for (size_t i = 0; i < 3; ++i)
+        roots[i] = std::sqrt (capacitorConductances[i]);
+
+    Square a {}, vectors {};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        vectors[i][i] = 1.0;
+        for (size_t k = 0; k < 3; ++k)
+            a[i][k] = 0.5 * (roots[i] * scattering[i + 1][k + 1] / roots[k] + roots[k] * scattering[k + 1][i + 1] / roots[i]);
+    }
+
+    // Each sweep at least squares the off-diagonal's smallness; a few leave it at rounding level.
+    for (int sweep = 0; sweep < 12; ++sweep)
+    {
+        const auto offDiagonal = std::abs (a[0][1]) + std::abs (a[0][2]) + std::abs (a[1][2]);
+        if (! (offDiagonal > 1.0e-30 * (std::abs (a[0][0]) + std::abs (a[1][1]) + std::abs (a[2][2]))))
+            break;
+
+        for (const auto [p, q] : { std::pair<size_t, size_t> { 0, 1 }, { 0, 2 }, { 1, 2 } })
+        {
+            if (kit::exactlyEqual (a[p][q], 0.0))
+                continue;
+
+            const auto theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+            const auto t = (theta >= 0.0 ? 1.0 : -1.0) / (std::abs (theta) + std::sqrt (theta * theta + 1.0));
+            const auto c = 1.0 / std::sqrt (t * t + 1.0);
+            const auto sn = t * c;
+
+            // a becomes J^T a J and the vectors V J, J the rotation in the (p, q) plane.
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const auto kp = a[k][p], kq = a[k][q];
+                a[k][p] = c * kp - sn * kq;
+                a[k][q] = sn * kp + c * kq;
+            }
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const auto pk = a[p][k], qk = a[q][k];
+                a[p][k] = c * pk - sn * qk;
+                a[q][k] = sn * pk + c * qk;
+            }
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const auto kp = vectors[k][p], kq = vectors[k][q];
+                vectors[k][p] = c * kp - sn * kq;
+                vectors[k][q] = sn * kp + c * kq;
+            }
+        }
+    }
+
+    // With D the roots and V the vectors: the waves are D^-1 V times the modes, the modes V^T D
+    // times the waves.
+    const auto gain = params.outputGain;
+    direct = gain * nodeOutputs[0];
+
+    for (size_t j = 0; j < 3; ++j)
+    {
+        poles[j] = a[j][j];
+        inputs[j] = 0.0;
+        outputs[j] = 0.0;
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            modesToWaves[i][j] = vectors[i][j] / roots[i];
+            wavesToModes[j][i] = vectors[i][j] * roots[i];
+            inputs[j] += wavesToModes[j][i] * scattering[i + 1][0];
+            outputs[j] += gain * nodeOutputs[i + 1] * modesToWaves[i][j];
+        }
+    }
 }
 } // namespace amp_dsp::wdf

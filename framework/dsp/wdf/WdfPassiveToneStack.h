@@ -54,55 +54,39 @@ public:
     void prepare (double newSampleRate) noexcept;
     void reset() noexcept;
 
-    /** Rebuilds the scattering matrix and output coefficients from the components and positions. */
-    void updateScattering() noexcept;
+    /** Rebuilds the scattering matrix and the network's modes from the components and positions;
+        the held memories are carried into the new modes. */
+    void updateScattering() noexcept { updateScattering (state); }
 
-    /** The three capacitors' memories, for a caller that holds them in registers over a block. */
+    /** The network's three memories, for a caller that holds them in registers over a block. They
+        are the amplitudes of its three modes: its capacitors' memories, taken apart along the
+        eigenvectors of their recurrence. */
     struct Memories
     {
-        double treble = 0.0;
-        double bass = 0.0;
-        double mid = 0.0;
+        double modes[3] {};
     };
 
-    Memories currentMemories() const noexcept { return { trebleCapacitor().getMemory(), bassCapacitor().getMemory(), midCapacitor().getMemory() }; }
+    Memories currentMemories() const noexcept { return state; }
+    void keepMemories (const Memories& memories) noexcept { state = memories; }
 
-    void keepMemories (const Memories& memories) noexcept
-    {
-        trebleCapacitor().incident (memories.treble);
-        bassCapacitor().incident (memories.bass);
-        midCapacitor().incident (memories.mid);
-    }
+    double process (double vin) noexcept { return process (vin, state); }
 
-    double process (double vin) noexcept
-    {
-        Memories memories = currentMemories();
-        const double y = process (vin, memories);
-        keepMemories (memories);
-        return y;
-    }
-
-    /** One sample with the memories held by the caller. The ports reflect the source voltage and
-        the three memories; the output is read from those, and each capacitor's next memory is its
-        row of the scattering matrix applied to them, summed as the root sums it. The source's
-        row is not formed: a resistive source ignores the wave it receives. */
+    /** One sample with the memories held by the caller. A passive RC network's recurrence has real
+        poles and a full set of eigenvectors, so in its modes it is three one-pole recurrences fed
+        by the input, and the output is their weighted sum plus the input's direct share (the
+        make-up gain folded in): the same as the capacitors' waves scattered by the R-type root,
+        at a third of the operations. */
     double process (double vin, Memories& memories) noexcept
     {
         if (needsUpdate)
-            updateScattering();
+            updateScattering (memories);
 
-        const std::array<double, 4> reflected { std::isfinite (vin) ? vin : 0.0, memories.treble, memories.bass, memories.mid };
-        const Matrix& scattering = root.getScatteringMatrix();
+        const double x = std::isfinite (vin) ? vin : 0.0;
+        const double y = direct * x + outputs[0] * memories.modes[0] + outputs[1] * memories.modes[1] + outputs[2] * memories.modes[2];
 
-        double v = 0.0;
-        for (size_t k = 0; k < 4; ++k)
-            v += outputCoefficients[k] * reflected[k];
+        for (size_t j = 0; j < 3; ++j)
+            memories.modes[j] = poles[j] * memories.modes[j] + inputs[j] * x;
 
-        memories.treble = rowTimes (scattering[1], reflected);
-        memories.bass = rowTimes (scattering[2], reflected);
-        memories.mid = rowTimes (scattering[3], reflected);
-
-        const double y = params.outputGain * v;
         return std::isfinite (y) ? y : 0.0;
     }
 
@@ -114,13 +98,13 @@ private:
     using Input = kit::ResistiveVoltageSource<double>;
     using Root = kit::RtypeRootAdaptor<double, kit::NoOpImpedanceCalc, Input, Capacitor, Capacitor, Capacitor>;
 
-    static double rowTimes (const std::array<double, 4>& row, const std::array<double, 4>& waves) noexcept
-    {
-        double sum = 0.0;
-        for (size_t k = 0; k < 4; ++k)
-            sum += row[k] * waves[k];
-        return sum;
-    }
+    using Square = std::array<std::array<double, 3>, 3>;
+
+    void updateScattering (Memories& memories) noexcept;
+    /** From the scattering matrix: the modes of the capacitors' recurrence, and what the input
+        gives each and each gives the output. */
+    void updateModes (const Matrix& scattering, const std::array<double, 4>& nodeOutputs,
+                      const std::array<double, 3>& capacitorConductances) noexcept;
 
     Input& input() noexcept { return root.port<0>(); }
     Capacitor& trebleCapacitor() noexcept { return root.port<1>(); }
@@ -137,6 +121,11 @@ private:
     double treblePosition = 0.5;
     bool needsUpdate = true;
     Root root { Input { 38000.0 }, Capacitor { 2.5e-10 }, Capacitor { 1.0e-7 }, Capacitor { 4.7e-8 } };
-    std::array<double, 4> outputCoefficients {};
+    Memories state;
+    std::array<double, 3> poles {}, inputs {}, outputs {};
+    double direct = 0.0;
+    // The capacitors' memories from the modes' (the eigenvectors scaled by the port conductances'
+    // roots), and back.
+    Square modesToWaves {}, wavesToModes {};
 };
 } // namespace amp_dsp::wdf

@@ -241,3 +241,35 @@ TEST (WdfPassiveToneStack, NonFiniteInputCountsAsSilenceAndResetClearsTheState)
     EXPECT_EQ (a.process (0.0), 0.0);
 }
 } // namespace
+
+TEST (WdfPassiveToneStack, AKnobsMoveAndBackCarriesTheChargeThroughBothRebuilds)
+{
+    WdfPassiveToneStack moved;
+    WdfPassiveToneStack still;
+    for (auto* s : { &moved, &still })
+    {
+        s->setParams (productLikeParams());
+        s->setPositions (0.3, 0.5, 0.8);
+        s->prepare (192000.0);
+    }
+
+    double largest = 0.0, difference = 0.0;
+    for (int n = 0; n < 4000; ++n)
+    {
+        if (n == 1500)
+        {
+            // Far enough to reorder the network's modes, then back; the state passes through both.
+            moved.setPositions (0.95, 0.5, 0.05);
+            moved.updateScattering();
+            moved.setPositions (0.3, 0.5, 0.8);
+            moved.updateScattering();
+        }
+
+        const double x = std::sin (0.003 * n) + 0.3 * std::sin (0.05 * n);
+        const double y = still.process (x);
+        largest = std::max (largest, std::abs (y));
+        difference = std::max (difference, std::abs (moved.process (x) - y));
+    }
+
+    EXPECT_LT (difference, 1.0e-12 * largest);
+}
