@@ -31,6 +31,8 @@ public:
     /** Sizes the delay lines and sums for inputs and outputs; the spectra of the response stay. */
     void resizeState (int inputChannels, int outputChannels);
     void reset() noexcept;
+    /** The products are built for the widest instruction set this CPU runs unless told otherwise. */
+    void useInstructionSet (InstructionSet set) noexcept { instructionSet = set; }
 
     /** The output channels whose block result the tick finished (getBlockOutput), and the sample
         at which that result begins. */

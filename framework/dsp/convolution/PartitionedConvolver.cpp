@@ -43,10 +43,23 @@ void PartitionedConvolver::setResponse (const juce::AudioBuffer<float>& response
     levels.clear();
     levels.reserve (layout.levels.size());
     for (const auto& shape : layout.levels)
+    {
         levels.emplace_back (shape, response, responseChannels);
+        levels.back().useInstructionSet (instructionSet);
+    }
 
     inputChannels = 0;
     setInputChannels (inputs);
+}
+
+void PartitionedConvolver::useInstructionSet (InstructionSet set) noexcept
+{
+    if (! cpuRuns (set))
+        return;
+
+    instructionSet = set;
+    for (auto& level : levels)
+        level.useInstructionSet (set);
 }
 
 void PartitionedConvolver::setInputChannels (int inputs)

@@ -36,6 +36,9 @@ public:
     /** Keeps the response and sizes the state for another number of inputs (1 or 2). */
     void setInputChannels (int inputChannels);
     void reset() noexcept;
+    /** The per-sample loops and products run in the widest instruction set this CPU runs, unless
+        told otherwise here; a set the CPU does not run is ignored. */
+    void useInstructionSet (InstructionSet set) noexcept;
 
     /** `input` holds getNumInputChannels pointers, `output` getNumOutputChannels; they may be the
         same buffers. Any number of samples. */

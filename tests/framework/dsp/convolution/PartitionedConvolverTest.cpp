@@ -151,6 +151,25 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const testing::TestParamInfo<ConvolutionCase>& row) { return std::string (row.param.name); });
 
 //==============================================================================
+// The cases above run in the widest set this CPU runs; the narrower builds must be as right.
+TEST (PartitionedConvolver, EveryInstructionSetMatchesDirectConvolution)
+{
+    const auto response = decayingNoise (2, 20000, 5);
+    const auto input = probeSignal (2, 26000, 6);
+
+    for (const auto set : amp_dsp::instructionSetsThisCpuRuns())
+    {
+        PartitionedConvolver convolver;
+        convolver.useInstructionSet (set);
+        convolver.setResponse (response, 2);
+        const auto output = convolveInBlocks (convolver, input, irregularBlocks);
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT (worstError (output, channel, directConvolution (input, response, channel)), roundingBound (response))
+                << amp_dsp::nameOf (set) << ", channel " << channel;
+    }
+}
+
 TEST (PartitionedConvolver, AMonoInputWithAStereoResponseEqualsTwoEqualInputsSampleForSample)
 {
     const auto response = decayingNoise (2, 30000, 5);
