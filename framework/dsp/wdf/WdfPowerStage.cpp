@@ -8,6 +8,25 @@ WdfPowerStage::WdfPowerStage() noexcept
     updateCoefficients();
 }
 
+WdfPowerStage::LaneRun WdfPowerStage::beginLaneRun (const WdfPowerStage& other) const noexcept
+{
+    const SampleChain first = currentChain();
+    const SampleChain second = other.currentChain();
+    return { saturation,
+             { kit::lanes (first.coupling, second.coupling), kit::lanes (first.envelope, second.envelope),
+               kit::lanes (first.supply, second.supply), kit::lanes (first.gridDrive, second.gridDrive) } };
+}
+
+void WdfPowerStage::endLaneRun (WdfPowerStage& other, const LaneRun& run) noexcept
+{
+    const auto laneOf = [&run] (int lane) -> SampleChain
+    {
+        return { run.chain.coupling[lane], run.chain.envelope[lane], run.chain.supply[lane], run.chain.gridDrive[lane] };
+    };
+    keepChain (laneOf (0));
+    other.keepChain (laneOf (1));
+}
+
 void WdfPowerStage::updateGridSolution() noexcept
 {
     const auto& sourceBranch = diodePair.port().first();
