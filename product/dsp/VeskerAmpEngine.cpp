@@ -235,7 +235,7 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
     // valves', so that each fills the others' waits. Every stage still sees its samples in turn.
     // Per step: the first triode on sample i + 1, the last valve stage and the tone stack on i,
     // the power stage on i - 1. In lanes, the first circuit's stages step both channels; the tone
-    // stack, the top cut and the filters after the power valves run in each channel's own.
+    // stack and the top cut run in each channel's own.
     constexpr bool inLanes = ! std::is_same_v<Value, double>;
     constexpr auto lastValveOf = dualTriode ? &ChannelCircuit::secondTriode : &ChannelCircuit::pentode;
     constexpr size_t numLanes = inLanes ? 2 : 1;
@@ -283,20 +283,23 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
         else
             return laneTone (0, valveOut);
     };
+    Value dcMemory = [&]
+    {
+        if constexpr (inLanes)
+            return wdf::kit::lanes (circuits.circuit[0]->dcBlocker.getMemory(), circuits.circuit[1]->dcBlocker.getMemory());
+        else
+            return circuit.dcBlocker.getMemory();
+    }();
     const auto finish = [&] (size_t i, Value saturated)
     {
-        const auto laneFinish = [&] (size_t lane, double out)
-        {
-            ChannelCircuit& own = *circuits.circuit[lane];
-            circuits.data[lane][i] = static_cast<float> (own.dcBlocker.process (own.powerStage.bandLimit (out)));
-        };
+        const Value out = circuit.dcBlocker.process (circuit.powerStage.bandLimit (saturated, powerRun), dcMemory);
         if constexpr (inLanes)
         {
-            laneFinish (0, saturated[0]);
-            laneFinish (1, saturated[1]);
+            circuits.data[0][i] = static_cast<float> (out[0]);
+            circuits.data[1][i] = static_cast<float> (out[1]);
         }
         else
-            laneFinish (0, saturated);
+            circuits.data[0][i] = static_cast<float> (out);
     };
 
     Value level = toneAt (from, lastValve.shapeGrid (lastValve.solveGrid (dualTriode ? firstTriodeAt (from) : drive[from], valveRun), valveRun));
@@ -332,6 +335,14 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
         lastValve.endRun (valveRun);
         circuit.powerStage.endRun (powerRun);
     }
+
+    if constexpr (inLanes)
+    {
+        circuits.circuit[0]->dcBlocker.setMemory (dcMemory[0]);
+        circuits.circuit[1]->dcBlocker.setMemory (dcMemory[1]);
+    }
+    else
+        circuit.dcBlocker.setMemory (dcMemory);
 
     for (size_t lane = 0; lane < numLanes; ++lane)
         circuits.circuit[lane]->toneStack.keepMemories (toneMemories[lane]);

@@ -10,21 +10,28 @@ WdfPowerStage::WdfPowerStage() noexcept
 
 WdfPowerStage::LaneRun WdfPowerStage::beginLaneRun (const WdfPowerStage& other) const noexcept
 {
-    const SampleChain first = currentChain();
-    const SampleChain second = other.currentChain();
+    const Run first = beginRun();
+    const Run second = other.beginRun();
+    const auto chain = [&] (double SampleChain::*member) { return kit::lanes (first.chain.*member, second.chain.*member); };
+    const auto output = [&] (double OutputOf<double>::*member) { return kit::lanes (first.output.*member, second.output.*member); };
     return { saturation,
-             { kit::lanes (first.coupling, second.coupling), kit::lanes (first.envelope, second.envelope),
-               kit::lanes (first.supply, second.supply), kit::lanes (first.gridDrive, second.gridDrive) } };
+             { chain (&SampleChain::coupling), chain (&SampleChain::envelope), chain (&SampleChain::supply), chain (&SampleChain::gridDrive) },
+             { output (&OutputOf<double>::highPass), output (&OutputOf<double>::lowPass), output (&OutputOf<double>::dc),
+               output (&OutputOf<double>::previous) } };
 }
 
 void WdfPowerStage::endLaneRun (WdfPowerStage& other, const LaneRun& run) noexcept
 {
-    const auto laneOf = [&run] (int lane) -> SampleChain
+    const auto laneOf = [&run] (int lane) -> Run
     {
-        return { run.chain.coupling[lane], run.chain.envelope[lane], run.chain.supply[lane], run.chain.gridDrive[lane] };
+        const auto& c = run.chain;
+        const auto& o = run.output;
+        return { run.constants,
+                 { c.coupling[lane], c.envelope[lane], c.supply[lane], c.gridDrive[lane] },
+                 { o.highPass[lane], o.lowPass[lane], o.dc[lane], o.previous[lane] } };
     };
-    keepChain (laneOf (0));
-    other.keepChain (laneOf (1));
+    endRun (laneOf (0));
+    other.endRun (laneOf (1));
 }
 
 void WdfPowerStage::updateGridSolution() noexcept

@@ -79,11 +79,11 @@ public:
         for (size_t i = 1; i < numSamples; ++i)
         {
             const double saturated = saturate (in[i], run.chain, run.constants);
-            out[i - 1] = bandLimit (previous);
+            out[i - 1] = bandLimit (previous, run);
             previous = saturated;
         }
+        out[numSamples - 1] = bandLimit (previous, run);
         endRun (run);
-        out[numSamples - 1] = bandLimit (previous);
     }
 
     /** The stage sample by sample inside a caller's loop, interleaved with other work, with or
@@ -104,7 +104,7 @@ public:
 
     /** The saturation of two stages at once, this one in the first lane and other in the second,
         both with the same parameters and rate and without feedback (runsInLanes()): each lane
-        computes exactly what its stage's own run would. Each stage band-limits its own lane. */
+        computes exactly what its stage's own run would. */
     bool runsInLanes() const noexcept { return kit::exactlyEqual (params.feedbackAmount, 0.0); }
     using LaneRun = RunOf<kit::Lanes>;
     LaneRun beginLaneRun (const WdfPowerStage& other) const noexcept;
@@ -113,16 +113,17 @@ public:
     {
         return saturateGrid (drive, run.chain, run.constants);
     }
+    [[gnu::always_inline]] kit::Lanes bandLimit (kit::Lanes saturated, LaneRun& run) const noexcept { return bandLimit (saturated, run.output); }
     void endLaneRun (WdfPowerStage& other, const LaneRun& run) noexcept;
     /** The output filters, the feedback's source and the final gain for a saturated sample. */
     [[gnu::always_inline]] double bandLimit (double saturated) noexcept
     {
-        const double y = outputLowPass.process (outputHighPass.process (saturated));
-        previousOutput = std::clamp (y, -3.0, 3.0);
-
-        const double out = params.outputGain * dcHighPass.process (y);
-        return std::isfinite (out) ? out : 0.0;
+        OutputOf<double> output = currentOutput();
+        const double y = bandLimit (saturated, output);
+        keepOutput (output);
+        return y;
     }
+    [[gnu::always_inline]] double bandLimit (double saturated, Run& run) const noexcept { return bandLimit (saturated, run.output); }
     void endRun (const Run& run) noexcept;
 
     /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
@@ -162,6 +163,38 @@ private:
         sagEnvelope = chain.envelope;
         supplyFactor = chain.supply;
         input().setVoltage (chain.gridDrive);
+    }
+
+    /** The output filters' memories and the feedback's source. */
+    template <typename Value>
+    struct OutputOf
+    {
+        Value highPass {};
+        Value lowPass {};
+        Value dc {};
+        Value previous {};
+    };
+
+    OutputOf<double> currentOutput() const noexcept
+    {
+        return { outputHighPass.getMemory(), outputLowPass.getMemory(), dcHighPass.getMemory(), previousOutput };
+    }
+
+    void keepOutput (const OutputOf<double>& output) noexcept
+    {
+        outputHighPass.setMemory (output.highPass);
+        outputLowPass.setMemory (output.lowPass);
+        dcHighPass.setMemory (output.dc);
+        previousOutput = output.previous;
+    }
+
+    template <typename Value>
+    [[gnu::always_inline]] Value bandLimit (Value saturated, OutputOf<Value>& output) const noexcept
+    {
+        const Value y = outputLowPass.process (outputHighPass.process (saturated, output.highPass), output.lowPass);
+        output.previous = kit::clamp (y, -3.0, 3.0);
+
+        return kit::finiteOrZero (params.outputGain * dcHighPass.process (y, output.dc));
     }
 
     /** The grid network's linear part in closed form, from the tree's port resistances: the tree
@@ -204,6 +237,7 @@ public:
     {
         SaturationConstants constants;
         SampleChainOf<Value> chain;
+        OutputOf<Value> output;
     };
 
     template <typename Value>
@@ -334,11 +368,15 @@ private:
     double supplyFactor = 1.0; // of the latest sample; the meter is read from it
 };
 
-inline WdfPowerStage::Run WdfPowerStage::beginRun() const noexcept { return { saturation, currentChain() }; }
+inline WdfPowerStage::Run WdfPowerStage::beginRun() const noexcept { return { saturation, currentChain(), currentOutput() }; }
 
 inline WdfPowerStage::GridDrive WdfPowerStage::driveGrid (double x, Run& run) noexcept { return driveGrid (x, run.chain, run.constants); }
 
 inline double WdfPowerStage::saturateGrid (const GridDrive& drive, Run& run) noexcept { return saturateGrid (drive, run.chain, run.constants); }
 
-inline void WdfPowerStage::endRun (const Run& run) noexcept { keepChain (run.chain); }
+inline void WdfPowerStage::endRun (const Run& run) noexcept
+{
+    keepChain (run.chain);
+    keepOutput (run.output);
+}
 } // namespace amp_dsp::wdf
