@@ -21,7 +21,10 @@ template <typename T>
     const T middle = (-0.008863225931023634 + 0.003591980164452516 * s) + s2 * (-0.0014545523506506331 + 0.0005832765595344801 * s);
     const T high = -0.0002174081794632025 + 5.620719099332686e-05 * s;
     // Where x^2 underflows, tanh x is x; this also keeps the sign of -0.
-    return select (exactlyZero (s), x, x + (x * s) * (low + s4 * (middle + s4 * high)));
+    if constexpr (std::is_same_v<T, double>)
+        return exactlyEqual (s, 0.0) ? x : x + (x * s) * (low + s4 * (middle + s4 * high));
+    else
+        return select (exactlyZero (s), x, x + (x * s) * (low + s4 * (middle + s4 * high)));
 }
 
 /** Hyperbolic tangent within 5e-14 relative, for the saturating curves of the circuits: from
