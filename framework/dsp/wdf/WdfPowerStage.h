@@ -268,7 +268,7 @@ private:
         chain.supply = kit::clamp (1.0 - k.sagDepth * chain.envelope, 0.55, 1.0);
         const Value swing = chain.supply * k.headroom;
         // Depends on the previous sample only, so the division overlaps the work that brings x.
-        const Value tanhScale = 2.2 / kit::max (swing, Value {} + 0.2);
+        const Value tanhScale = 2.2 / kit::max (swing, kit::splat<Value> (0.2));
 
         Value drive = k.driveScale * kit::finiteOrZero (x);
 
@@ -307,7 +307,7 @@ private:
 
         // Both of the envelope's next values are formed at once and the comparison picks one,
         // so that the choice does not wait in front of the arithmetic.
-        const Value z = kit::min (1.15 * kit::abs (shape * d.swing), Value {} + 1.5);
+        const Value z = kit::min (1.15 * kit::abs (shape * d.swing), kit::splat<Value> (1.5));
         const Value attacked = k.attackKeep * z + k.attack * chain.envelope;
         const Value released = k.releaseKeep * z + k.release * chain.envelope;
         chain.envelope = kit::select (z > chain.envelope, attacked, released);
@@ -324,7 +324,7 @@ private:
         const auto inside = magnitude < 16.0 * supply;
         const auto limited = [&]
         {
-            const Value q = kit::select (drive < 0.0, Value {} - 16.0, Value {} + 16.0);
+            const Value q = kit::select (drive < 0.0, kit::splat<Value> (-16.0), kit::splat<Value> (16.0));
             return q + k.expansion * q * 16.0 / 17.0;
         };
 

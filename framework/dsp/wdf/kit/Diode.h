@@ -45,7 +45,7 @@ public:
     /** The diode's voltage (a + b) / 2 = a + R Is - Vt omega (...) when the tree sends it the wave
         a: for circuits that solve their tree around the diode in closed form. */
     template <typename Wave>
-    [[gnu::always_inline]] Wave voltageFor (Wave incidentWave) const noexcept
+    Wave voltageFor (Wave incidentWave) const noexcept
     {
         return (incidentWave + rIs) - Vt * omega (incidentWave);
     }

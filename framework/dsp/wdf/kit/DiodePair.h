@@ -48,7 +48,7 @@ public:
     [[gnu::always_inline]] Wave voltageFor (Wave incidentWave) const noexcept
     {
         const Wave magnitude = abs (incidentWave);
-        const Wave lambdaVt = select (incidentWave >= 0.0, Wave {} + Vt, Wave {} - Vt);
+        const Wave lambdaVt = select (incidentWave >= 0.0, splat<Wave> (Vt), splat<Wave> (-Vt));
         const Wave difference = forward (magnitude) - reverse (magnitude);
         return incidentWave - lambdaVt * difference;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace amp_dsp::wdf::kit
 {
@@ -17,6 +18,16 @@ using LaneMask = std::int64_t __attribute__ ((vector_size (16)));
 using LaneBits = std::uint64_t __attribute__ ((vector_size (16)));
 
 [[gnu::always_inline]] inline Lanes lanes (double first, double second) noexcept { return Lanes { first, second }; }
+
+/** v in every lane of a Value: Lanes or double. */
+template <typename Value>
+[[gnu::always_inline]] inline Value splat (double v) noexcept
+{
+    if constexpr (std::is_same_v<Value, double>)
+        return v;
+    else
+        return Value { v, v };
+}
 
 [[gnu::always_inline]] inline bool allOf (LaneMask mask) noexcept { return (mask[0] & mask[1]) != 0; }
 
@@ -45,7 +56,7 @@ using LaneBits = std::uint64_t __attribute__ ((vector_size (16)));
 /** As std::clamp (v, low, high). */
 [[gnu::always_inline]] inline Lanes clamp (Lanes v, double low, double high) noexcept
 {
-    return select (v < low, Lanes {} + low, select (high < v, Lanes {} + high, v));
+    return select (v < low, splat<Lanes> (low), select (high < v, splat<Lanes> (high), v));
 }
 
 /** Set where the lane is +0 or -0. */
