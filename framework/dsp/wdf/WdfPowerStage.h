@@ -53,7 +53,7 @@ public:
     double process (double x) noexcept
     {
         SampleChain chain = currentChain();
-        const double saturated = saturate (x, chain, saturation);
+        const double saturated = saturate (x, chain, saturation, previousOutput);
         keepChain (chain);
         return bandLimit (saturated);
     }
@@ -75,10 +75,10 @@ public:
         }
 
         Run run = beginRun();
-        double previous = saturate (in[0], run.chain, run.constants);
+        double previous = saturate (in[0], run.chain, run.constants, run.output.previous);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double saturated = saturate (in[i], run.chain, run.constants);
+            const double saturated = saturate (in[i], run.chain, run.constants, run.output.previous);
             out[i - 1] = bandLimit (previous, run);
             previous = saturated;
         }
@@ -108,7 +108,7 @@ public:
     bool runsInLanes() const noexcept { return kit::exactlyEqual (params.feedbackAmount, 0.0); }
     using LaneRun = RunOf<kit::Lanes>;
     LaneRun beginLaneRun (const WdfPowerStage& other) const noexcept;
-    [[gnu::always_inline]] GridDriveOf<kit::Lanes> driveGrid (kit::Lanes x, LaneRun& run) noexcept { return driveGrid (x, run.chain, run.constants); }
+    [[gnu::always_inline]] GridDriveOf<kit::Lanes> driveGrid (kit::Lanes x, LaneRun& run) noexcept { return driveGrid (x, run.chain, run.constants, run.output.previous); }
     [[gnu::always_inline]] kit::Lanes saturateGrid (const GridDriveOf<kit::Lanes>& drive, LaneRun& run) noexcept
     {
         return saturateGrid (drive, run.chain, run.constants);
@@ -147,7 +147,7 @@ private:
     {
         Value coupling {};
         Value envelope {};
-        Value supply {};
+        Value supply = kit::splat<Value> (1.0);
         Value gridDrive {};
     };
     using SampleChain = SampleChainOf<double>;
@@ -253,15 +253,17 @@ private:
     /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample.
         Always inlined: called from two places, it was otherwise left a call, its chain passing
         through memory on every sample. */
-    [[gnu::always_inline]] double saturate (double x, SampleChain& chain, const SaturationConstants& k) noexcept
+    [[gnu::always_inline]] double saturate (double x, SampleChain& chain, const SaturationConstants& k, double previous) noexcept
     {
-        return saturateGrid (driveGrid (x, chain, k), chain, k);
+        return saturateGrid (driveGrid (x, chain, k, previous), chain, k);
     }
 
     /** The first half of a saturation: the supply and the grid drive, and the wave the grid
-        network sends the diode pair. */
+        network sends the diode pair; previous is the last sample's clamped output, the feedback's
+        source. */
     template <typename Value>
-    [[gnu::always_inline]] GridDriveOf<Value> driveGrid (Value x, SampleChainOf<Value>& chain, const SaturationConstants& k) noexcept
+    [[gnu::always_inline]] GridDriveOf<Value> driveGrid (Value x, SampleChainOf<Value>& chain, const SaturationConstants& k,
+                                                        const Value& previous) noexcept
     {
         // The supply as the previous sample's envelope left it; held at 0.55 or more, so the
         // grid drive's divisor max (P, 0.45) is P itself.
@@ -281,8 +283,8 @@ private:
             const double feedback = k.feedback;
             if (! kit::exactlyEqual (feedback, 0.0))
             {
-                const double fb = feedbackHighPass.process (previousOutput);
-                drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * k.presence * fb);
+                const double fb = feedbackHighPass.process (previous);
+                drive = drive - 0.55 * feedback * (previous - 0.55 * 0.65 * k.presence * fb);
             }
         }
 
@@ -370,7 +372,7 @@ private:
 
 inline WdfPowerStage::Run WdfPowerStage::beginRun() const noexcept { return { saturation, currentChain(), currentOutput() }; }
 
-inline WdfPowerStage::GridDrive WdfPowerStage::driveGrid (double x, Run& run) noexcept { return driveGrid (x, run.chain, run.constants); }
+inline WdfPowerStage::GridDrive WdfPowerStage::driveGrid (double x, Run& run) noexcept { return driveGrid (x, run.chain, run.constants, run.output.previous); }
 
 inline double WdfPowerStage::saturateGrid (const GridDrive& drive, Run& run) noexcept { return saturateGrid (drive, run.chain, run.constants); }
 
