@@ -26,9 +26,9 @@ void processorOnDemoClip (benchmark::State& state)
     state.counters["latency_samples"] = processor.getLatencySamples();
 }
 
-/** The same with a stereo input whose channels differ: the clip on the left and, on the right,
-    the clip from half its length on, as two takes of one part. */
-void processorOnDemoClipStereo (benchmark::State& state)
+/** A stereo input: the clip on the left and on the right either the clip again or the clip from
+    half its length on. */
+void processStereo (benchmark::State& state, bool channelsDiffer)
 {
     const auto& clip = demo_clip::clip();
     VeskerAmpProcessor processor;
@@ -37,7 +37,7 @@ void processorOnDemoClipStereo (benchmark::State& state)
     juce::AudioBuffer<float> buffer (2, demo_clip::blockSize);
     juce::MidiBuffer midi;
     int position = 0;
-    int other = demo_clip::nextBlockStart (clip.getNumSamples() / 2);
+    int other = channelsDiffer ? demo_clip::nextBlockStart (clip.getNumSamples() / 2) : 0;
 
     for (auto _ : state)
     {
@@ -51,6 +51,19 @@ void processorOnDemoClipStereo (benchmark::State& state)
 
     state.counters["x_realtime"] = demo_clip::realTimeFactor ((double) state.iterations());
 }
+
+/** The same with a stereo input whose channels differ: the clip on the left and, on the right,
+    the clip from half its length on, as two takes of one part. */
+void processorOnDemoClipStereo (benchmark::State& state)
+{
+    processStereo (state, true);
+}
+
+/** A stereo input whose channels are the same: the clip on both, as a mono source on a stereo bus. */
+void processorOnDemoClipStereoIdentical (benchmark::State& state)
+{
+    processStereo (state, false);
+}
 } // namespace
 
 BENCHMARK (processorOnDemoClip)
@@ -59,6 +72,11 @@ BENCHMARK (processorOnDemoClip)
     ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (processorOnDemoClipStereo)
+    ->ArgNames ({ "factor", "mode" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (processorOnDemoClipStereoIdentical)
     ->ArgNames ({ "factor", "mode" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace amp_dsp
 {
@@ -226,57 +227,125 @@ inline double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Con
     return std::isfinite (l) ? l : 0.0;
 }
 
-template <bool dualTriode>
-inline void VeskerAmpEngine::processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept
+template <bool dualTriode, typename Value>
+inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, const Value* drive, size_t from, size_t to) noexcept
 {
     // Each stage's serial chain from one sample to the next leaves the processor waiting; the
     // stages work on successive samples in one loop, the power stage's halves around the
     // valves', so that each fills the others' waits. Every stage still sees its samples in turn.
     // Per step: the first triode on sample i + 1, the last valve stage and the tone stack on i,
-    // the power stage on i - 1.
-    auto& lastValve = dualTriode ? circuit.secondTriode : circuit.pentode;
-    auto firstRun = circuit.firstTriode.beginRun (1.0);
-    auto valveRun = lastValve.beginRun (1.0);
-    auto powerRun = circuit.powerStage.beginRun();
-    auto toneMemories = circuit.toneStack.currentMemories();
+    // the power stage on i - 1. In lanes, the first circuit's stages step both channels; the tone
+    // stack and the top cut run in each channel's own.
+    constexpr bool inLanes = ! std::is_same_v<Value, double>;
+    constexpr auto lastValveOf = dualTriode ? &ChannelCircuit::secondTriode : &ChannelCircuit::pentode;
+    constexpr size_t numLanes = inLanes ? 2 : 1;
+    ChannelCircuit& circuit = *circuits.circuit[0];
+    auto& lastValve = circuit.*lastValveOf;
 
-    if (! chunkControlsMove)
-        handOverToneControls (circuit, controlsAt (from));
+    const auto beginValveRun = [&circuits] (wdf::WdfValveStage ChannelCircuit::*stage)
+    {
+        if constexpr (inLanes)
+            return (circuits.circuit[0]->*stage).beginLaneRun (circuits.circuit[1]->*stage, 1.0);
+        else
+            return (circuits.circuit[0]->*stage).beginRun (1.0);
+    };
+    auto firstRun = beginValveRun (&ChannelCircuit::firstTriode);
+    auto valveRun = beginValveRun (lastValveOf);
+    auto powerRun = [&]
+    {
+        if constexpr (inLanes)
+            return circuit.powerStage.beginLaneRun (circuits.circuit[1]->powerStage);
+        else
+            return circuit.powerStage.beginRun();
+    }();
+
+    std::array<wdf::WdfPassiveToneStack::Memories, numLanes> toneMemories;
+    for (size_t lane = 0; lane < numLanes; ++lane)
+    {
+        toneMemories[lane] = circuits.circuit[lane]->toneStack.currentMemories();
+        if (! chunkControlsMove)
+            handOverToneControls (*circuits.circuit[lane], controlsAt (from));
+    }
 
     const auto firstTriodeAt = [&] (size_t i) { return 1.35 * circuit.firstTriode.shapeGrid (circuit.firstTriode.solveGrid (drive[i], firstRun), firstRun); };
-    const auto toneAt = [&] (size_t i, double valveOut)
+    const auto toneAt = [&] (size_t i, Value valveOut)
     {
         const Controls& c = controlsAt (i);
-        if (chunkControlsMove)
-            handOverToneControls (circuit, c);
-        return dualTriode ? toneAndTopCut (circuit, c, 0.0, valveOut, toneMemories) : toneAndTopCut (circuit, c, valveOut, 0.0, toneMemories);
+        const auto laneTone = [&] (size_t lane, double out)
+        {
+            ChannelCircuit& own = *circuits.circuit[lane];
+            if (chunkControlsMove)
+                handOverToneControls (own, c);
+            return dualTriode ? toneAndTopCut (own, c, 0.0, out, toneMemories[lane]) : toneAndTopCut (own, c, out, 0.0, toneMemories[lane]);
+        };
+        if constexpr (inLanes)
+            return wdf::kit::lanes (laneTone (0, valveOut[0]), laneTone (1, valveOut[1]));
+        else
+            return laneTone (0, valveOut);
     };
-    const auto finish = [&] (size_t i, double saturated) { data[i] = static_cast<float> (circuit.dcBlocker.process (circuit.powerStage.bandLimit (saturated))); };
+    Value dcMemory = [&]
+    {
+        if constexpr (inLanes)
+            return wdf::kit::lanes (circuits.circuit[0]->dcBlocker.getMemory(), circuits.circuit[1]->dcBlocker.getMemory());
+        else
+            return circuit.dcBlocker.getMemory();
+    }();
+    const auto finish = [&] (size_t i, Value saturated)
+    {
+        const Value out = circuit.dcBlocker.process (circuit.powerStage.bandLimit (saturated, powerRun), dcMemory);
+        if constexpr (inLanes)
+        {
+            circuits.data[0][i] = static_cast<float> (out[0]);
+            circuits.data[1][i] = static_cast<float> (out[1]);
+        }
+        else
+            circuits.data[0][i] = static_cast<float> (out);
+    };
 
-    double level = toneAt (from, lastValve.shapeGrid (lastValve.solveGrid (dualTriode ? firstTriodeAt (from) : drive[from], valveRun), valveRun));
-    double valveIn = dualTriode && from + 1 < to ? firstTriodeAt (from + 1) : 0.0;
+    Value level = toneAt (from, lastValve.shapeGrid (lastValve.solveGrid (dualTriode ? firstTriodeAt (from) : drive[from], valveRun), valveRun));
+    Value valveIn = dualTriode && from + 1 < to ? firstTriodeAt (from + 1) : Value {};
 
     for (size_t i = from + 1; i < to; ++i)
     {
         const auto gridDrive = circuit.powerStage.driveGrid (level, powerRun);
         const bool firstTriodeRuns = dualTriode && i + 1 < to;
-        const double firstGrid = firstTriodeRuns ? circuit.firstTriode.solveGrid (drive[i + 1], firstRun) : 0.0;
-        const double u = lastValve.solveGrid (dualTriode ? valveIn : drive[i], valveRun);
-        const double saturated = circuit.powerStage.saturateGrid (gridDrive, powerRun);
+        const Value firstGrid = firstTriodeRuns ? circuit.firstTriode.solveGrid (drive[i + 1], firstRun) : Value {};
+        const Value u = lastValve.solveGrid (dualTriode ? valveIn : drive[i], valveRun);
+        const Value saturated = circuit.powerStage.saturateGrid (gridDrive, powerRun);
         if (firstTriodeRuns)
             valveIn = 1.35 * circuit.firstTriode.shapeGrid (firstGrid, firstRun);
-        const double valveOut = lastValve.shapeGrid (u, valveRun);
+        const Value valveOut = lastValve.shapeGrid (u, valveRun);
         finish (i - 1, saturated);
         level = toneAt (i, valveOut);
     }
 
     finish (to - 1, circuit.powerStage.saturateGrid (circuit.powerStage.driveGrid (level, powerRun), powerRun));
 
-    if (dualTriode)
-        circuit.firstTriode.endRun (firstRun);
-    lastValve.endRun (valveRun);
-    circuit.powerStage.endRun (powerRun);
-    circuit.toneStack.keepMemories (toneMemories);
+    if constexpr (inLanes)
+    {
+        if (dualTriode)
+            circuit.firstTriode.endLaneRun (circuits.circuit[1]->firstTriode, firstRun);
+        lastValve.endLaneRun (circuits.circuit[1]->*lastValveOf, valveRun);
+        circuit.powerStage.endLaneRun (circuits.circuit[1]->powerStage, powerRun);
+    }
+    else
+    {
+        if (dualTriode)
+            circuit.firstTriode.endRun (firstRun);
+        lastValve.endRun (valveRun);
+        circuit.powerStage.endRun (powerRun);
+    }
+
+    if constexpr (inLanes)
+    {
+        circuits.circuit[0]->dcBlocker.setMemory (dcMemory[0]);
+        circuits.circuit[1]->dcBlocker.setMemory (dcMemory[1]);
+    }
+    else
+        circuit.dcBlocker.setMemory (dcMemory);
+
+    for (size_t lane = 0; lane < numLanes; ++lane)
+        circuits.circuit[lane]->toneStack.keepMemories (toneMemories[lane]);
 }
 
 inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
@@ -299,13 +368,13 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
 
     if (mixRestsAt (0.0))
     {
-        processOnePreamp<false> (circuit, drive.data(), data, from, to);
+        processOnePreamp<false> (Circuits<double> { { &circuit }, { data } }, drive.data(), from, to);
         return;
     }
 
     if (mixRestsAt (1.0))
     {
-        processOnePreamp<true> (circuit, drive.data(), data, from, to);
+        processOnePreamp<true> (Circuits<double> { { &circuit }, { data } }, drive.data(), from, to);
         return;
     }
 
@@ -347,6 +416,40 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
 void VeskerAmpEngine::processRunInInstructionSet (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept
 {
     runBuiltFor (instructionSet, [&] { processRun (circuit, data, from, to); });
+}
+
+inline bool VeskerAmpEngine::processBothInLanes (float* left, float* right, size_t from, size_t to) noexcept
+{
+    // Lanes step one preamp with resting controls; a channel switch's ramp or a knob's move takes
+    // the channels one at a time.
+    const double mix = controlsAt (from).channelMix;
+    const bool onePreamp = juce::exactlyEqual (mix, 0.0) || juce::exactlyEqual (mix, 1.0);
+    if (from == to || chunkControlsMove || ! onePreamp || ! channels[0].powerStage.runsInLanes())
+        return false;
+
+    std::array<wdf::kit::Lanes, chunkSize> drive;
+    const double gain = controlsAt (from).drive;
+    for (size_t i = from; i < to; ++i)
+        drive[i] = wdf::kit::lanes (left[i] * gain, right[i] * gain);
+
+    const Circuits<wdf::kit::Lanes> both { { &channels[0], &channels[1] }, { left, right } };
+    if (juce::exactlyEqual (mix, 0.0))
+        processOnePreamp<false> (both, drive.data(), from, to);
+    else
+        processOnePreamp<true> (both, drive.data(), from, to);
+    return true;
+}
+
+void VeskerAmpEngine::processBothInInstructionSet (float* left, float* right, size_t from, size_t to) noexcept
+{
+    bool done = false;
+    runBuiltFor (instructionSet, [&] { done = processBothInLanes (left, right, from, to); });
+
+    if (! done)
+    {
+        processRunInInstructionSet (channels[0], left, from, to);
+        processRunInInstructionSet (channels[1], right, from, to);
+    }
 }
 
 void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
@@ -409,8 +512,7 @@ void VeskerAmpEngine::process (juce::dsp::AudioBlock<float>& block)
             channelsInLockstep = false;
         }
 
-        processRunInInstructionSet (channels[0], x0, parted, length);
-        processRunInInstructionSet (channels[1], x1, parted, length);
+        processBothInInstructionSet (x0, x1, parted, length);
     }
 }
 } // namespace amp_dsp

@@ -11,6 +11,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <type_traits>
 
 namespace amp_dsp
 {
@@ -108,9 +109,25 @@ private:
     [[gnu::always_inline]] void processRun (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
     /** processRun built for the chosen instruction set. */
     void processRunInInstructionSet (ChannelCircuit& circuit, float* data, size_t from, size_t to) noexcept;
+    /** The circuits one run steps, and the samples each writes: one channel's for double, both
+        channels' as the two lanes of kit::Lanes. */
+    template <typename Value>
+    struct Circuits
+    {
+        static constexpr size_t numLanes = std::is_same_v<Value, double> ? 1 : 2;
+        std::array<ChannelCircuit*, numLanes> circuit;
+        std::array<float*, numLanes> data;
+    };
+
     /** processRun while only one preamp runs: the pentode, or the two triodes in a row. */
-    template <bool dualTriode>
-    [[gnu::always_inline]] void processOnePreamp (ChannelCircuit& circuit, const double* drive, float* data, size_t from, size_t to) noexcept;
+    template <bool dualTriode, typename Value>
+    [[gnu::always_inline]] void processOnePreamp (const Circuits<Value>& circuits, const Value* drive, size_t from, size_t to) noexcept;
+    /** Both channels' samples [from, to) in one run, as two lanes, where the controls allow it;
+        false where they do not, having done nothing. */
+    [[gnu::always_inline]] bool processBothInLanes (float* left, float* right, size_t from, size_t to) noexcept;
+    /** Both channels' samples [from, to), in lanes where they can be, built for the chosen
+        instruction set. */
+    void processBothInInstructionSet (float* left, float* right, size_t from, size_t to) noexcept;
     /** The tone stack and the top cut for one sample of each preamp's signal, mixed as the
         channel control says; a preamp the mix leaves out is not read. */
     [[gnu::always_inline]] static double toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,

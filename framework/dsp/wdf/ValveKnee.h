@@ -28,4 +28,17 @@ namespace amp_dsp::wdf
 
     return kit::evaluatePieces (pieces, numPieces, position);
 }
+
+/** The same in each lane. */
+[[gnu::always_inline]] inline kit::Lanes valveKnee (kit::Lanes w) noexcept
+{
+    using namespace valve_knee_table;
+
+    const kit::Lanes logW = kit::log (w);
+    const kit::Lanes position = (logW - logStart) * inverseStep;
+    if (kit::allOf ((logW >= logStart) & (position < numPieces)))
+        return kit::evaluatePieces (pieces, numPieces, position);
+
+    return kit::eachLane (w, [] (double lane) { return valveKnee (lane); });
+}
 } // namespace amp_dsp::wdf

@@ -8,6 +8,32 @@ WdfPowerStage::WdfPowerStage() noexcept
     updateCoefficients();
 }
 
+WdfPowerStage::LaneRun WdfPowerStage::beginLaneRun (const WdfPowerStage& other) const noexcept
+{
+    const Run first = beginRun();
+    const Run second = other.beginRun();
+    const auto chain = [&] (double SampleChain::*member) { return kit::lanes (first.chain.*member, second.chain.*member); };
+    const auto output = [&] (double OutputOf<double>::*member) { return kit::lanes (first.output.*member, second.output.*member); };
+    return { saturation,
+             { chain (&SampleChain::coupling), chain (&SampleChain::envelope), chain (&SampleChain::supply), chain (&SampleChain::gridDrive) },
+             { output (&OutputOf<double>::highPass), output (&OutputOf<double>::lowPass), output (&OutputOf<double>::dc),
+               output (&OutputOf<double>::previous) } };
+}
+
+void WdfPowerStage::endLaneRun (WdfPowerStage& other, const LaneRun& run) noexcept
+{
+    const auto laneOf = [&run] (int lane) -> Run
+    {
+        const auto& c = run.chain;
+        const auto& o = run.output;
+        return { run.constants,
+                 { c.coupling[lane], c.envelope[lane], c.supply[lane], c.gridDrive[lane] },
+                 { o.highPass[lane], o.lowPass[lane], o.dc[lane], o.previous[lane] } };
+    };
+    endRun (laneOf (0));
+    other.endRun (laneOf (1));
+}
+
 void WdfPowerStage::updateGridSolution() noexcept
 {
     const auto& sourceBranch = diodePair.port().first();

@@ -10,10 +10,12 @@
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
 #include "framework/dsp/wdf/kit/Tanh.h"
+#include "framework/dsp/wdf/kit/TwoLanes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 namespace amp_dsp::wdf
 {
@@ -51,7 +53,7 @@ public:
     double process (double x) noexcept
     {
         SampleChain chain = currentChain();
-        const double saturated = saturate (x, chain, saturation);
+        const double saturated = saturate (x, chain, saturation, previousOutput);
         keepChain (chain);
         return bandLimit (saturated);
     }
@@ -73,15 +75,15 @@ public:
         }
 
         Run run = beginRun();
-        double previous = saturate (in[0], run.chain, run.constants);
+        double previous = saturate (in[0], run.chain, run.constants, run.output.previous);
         for (size_t i = 1; i < numSamples; ++i)
         {
-            const double saturated = saturate (in[i], run.chain, run.constants);
-            out[i - 1] = bandLimit (previous);
+            const double saturated = saturate (in[i], run.chain, run.constants, run.output.previous);
+            out[i - 1] = bandLimit (previous, run);
             previous = saturated;
         }
+        out[numSamples - 1] = bandLimit (previous, run);
         endRun (run);
-        out[numSamples - 1] = bandLimit (previous);
     }
 
     /** The stage sample by sample inside a caller's loop, interleaved with other work, with or
@@ -90,20 +92,38 @@ public:
         saturation's chain waits. beginRun takes the states that run from sample to sample out
         with a copy of the constants, which the caller's stores cannot alias, so that they stay
         in registers; endRun puts the states back. */
-    struct Run;
-    struct GridDrive;
+    template <typename Value>
+    struct RunOf;
+    template <typename Value>
+    struct GridDriveOf;
+    using Run = RunOf<double>;
+    using GridDrive = GridDriveOf<double>;
     Run beginRun() const noexcept;
     [[gnu::always_inline]] GridDrive driveGrid (double x, Run& run) noexcept;
     [[gnu::always_inline]] double saturateGrid (const GridDrive& drive, Run& run) noexcept;
+
+    /** The saturation of two stages at once, this one in the first lane and other in the second,
+        both with the same parameters and rate and without feedback (runsInLanes()): each lane
+        computes exactly what its stage's own run would. */
+    bool runsInLanes() const noexcept { return kit::exactlyEqual (params.feedbackAmount, 0.0); }
+    using LaneRun = RunOf<kit::Lanes>;
+    LaneRun beginLaneRun (const WdfPowerStage& other) const noexcept;
+    [[gnu::always_inline]] GridDriveOf<kit::Lanes> driveGrid (kit::Lanes x, LaneRun& run) noexcept { return driveGrid (x, run.chain, run.constants, run.output.previous); }
+    [[gnu::always_inline]] kit::Lanes saturateGrid (const GridDriveOf<kit::Lanes>& drive, LaneRun& run) noexcept
+    {
+        return saturateGrid (drive, run.chain, run.constants);
+    }
+    [[gnu::always_inline]] kit::Lanes bandLimit (kit::Lanes saturated, LaneRun& run) const noexcept { return bandLimit (saturated, run.output); }
+    void endLaneRun (WdfPowerStage& other, const LaneRun& run) noexcept;
     /** The output filters, the feedback's source and the final gain for a saturated sample. */
     [[gnu::always_inline]] double bandLimit (double saturated) noexcept
     {
-        const double y = outputLowPass.process (outputHighPass.process (saturated));
-        previousOutput = std::clamp (y, -3.0, 3.0);
-
-        const double out = params.outputGain * dcHighPass.process (y);
-        return std::isfinite (out) ? out : 0.0;
+        OutputOf<double> output = currentOutput();
+        const double y = bandLimit (saturated, output);
+        keepOutput (output);
+        return y;
     }
+    [[gnu::always_inline]] double bandLimit (double saturated, Run& run) const noexcept { return bandLimit (saturated, run.output); }
     void endRun (const Run& run) noexcept;
 
     /** The sag meter of the latest sample: 20 log10 of its supply factor, 0 dB with no sag, never
@@ -122,13 +142,15 @@ private:
     /** The states that run from one sample's saturation to the next: the coupling capacitor's
         memory and the sag envelope, and the latest sample's supply and grid drive for the meter
         and the getter. A block holds them in registers and stores them at its end. */
-    struct SampleChain
+    template <typename Value>
+    struct SampleChainOf
     {
-        double coupling = 0.0;
-        double envelope = 0.0;
-        double supply = 1.0;
-        double gridDrive = 0.0;
+        Value coupling {};
+        Value envelope {};
+        Value supply = kit::splat<Value> (1.0);
+        Value gridDrive {};
     };
+    using SampleChain = SampleChainOf<double>;
 
     SampleChain currentChain() const noexcept
     {
@@ -141,6 +163,38 @@ private:
         sagEnvelope = chain.envelope;
         supplyFactor = chain.supply;
         input().setVoltage (chain.gridDrive);
+    }
+
+    /** The output filters' memories and the feedback's source. */
+    template <typename Value>
+    struct OutputOf
+    {
+        Value highPass {};
+        Value lowPass {};
+        Value dc {};
+        Value previous {};
+    };
+
+    OutputOf<double> currentOutput() const noexcept
+    {
+        return { outputHighPass.getMemory(), outputLowPass.getMemory(), dcHighPass.getMemory(), previousOutput };
+    }
+
+    void keepOutput (const OutputOf<double>& output) noexcept
+    {
+        outputHighPass.setMemory (output.highPass);
+        outputLowPass.setMemory (output.lowPass);
+        dcHighPass.setMemory (output.dc);
+        previousOutput = output.previous;
+    }
+
+    template <typename Value>
+    [[gnu::always_inline]] Value bandLimit (Value saturated, OutputOf<Value>& output) const noexcept
+    {
+        const Value y = outputLowPass.process (outputHighPass.process (saturated, output.highPass), output.lowPass);
+        output.previous = kit::clamp (y, -3.0, 3.0);
+
+        return kit::finiteOrZero (params.outputGain * dcHighPass.process (y, output.dc));
     }
 
     /** The grid network's linear part in closed form, from the tree's port resistances: the tree
@@ -178,97 +232,116 @@ private:
     void updateSaturationConstants() noexcept;
 
 public:
-    struct Run
+    template <typename Value>
+    struct RunOf
     {
         SaturationConstants constants;
-        SampleChain chain;
+        SampleChainOf<Value> chain;
+        OutputOf<Value> output;
     };
 
-    struct GridDrive
+    template <typename Value>
+    struct GridDriveOf
     {
-        double swing = 0.0;         // the output swing at the sample's supply
-        double tanhScale = 0.0;
-        double sourceVoltage = 0.0; // the grid network's source
-        double pairWave = 0.0;      // what the network sends the diode pair
+        Value swing {};         // the output swing at the sample's supply
+        Value tanhScale {};
+        Value sourceVoltage {}; // the grid network's source
+        Value pairWave {};      // what the network sends the diode pair
     };
 
 private:
     /** Supply, grid drive, grid network, valve saturation and the sag envelope of one sample.
         Always inlined: called from two places, it was otherwise left a call, its chain passing
         through memory on every sample. */
-    [[gnu::always_inline]] double saturate (double x, SampleChain& chain, const SaturationConstants& k) noexcept
+    [[gnu::always_inline]] double saturate (double x, SampleChain& chain, const SaturationConstants& k, double previous) noexcept
     {
-        return saturateGrid (driveGrid (x, chain, k), chain, k);
+        return saturateGrid (driveGrid (x, chain, k, previous), chain, k);
     }
 
     /** The first half of a saturation: the supply and the grid drive, and the wave the grid
-        network sends the diode pair. */
-    [[gnu::always_inline]] GridDrive driveGrid (double x, SampleChain& chain, const SaturationConstants& k) noexcept
+        network sends the diode pair; previous is the last sample's clamped output, the feedback's
+        source. */
+    template <typename Value>
+    [[gnu::always_inline]] GridDriveOf<Value> driveGrid (Value x, SampleChainOf<Value>& chain, const SaturationConstants& k,
+                                                        const Value& previous) noexcept
     {
-        if (! std::isfinite (x))
-            x = 0.0;
-
         // The supply as the previous sample's envelope left it; held at 0.55 or more, so the
         // grid drive's divisor max (P, 0.45) is P itself.
-        chain.supply = std::clamp (1.0 - k.sagDepth * chain.envelope, 0.55, 1.0);
-        const double swing = chain.supply * k.headroom;
+        chain.supply = kit::clamp (1.0 - k.sagDepth * chain.envelope, 0.55, 1.0);
+        const Value swing = chain.supply * k.headroom;
         // Depends on the previous sample only, so the division overlaps the work that brings x.
-        const double tanhScale = 2.2 / std::max (swing, 0.2);
+        const Value tanhScale = 2.2 / kit::max (swing, kit::splat<Value> (0.2));
 
-        const double feedback = k.feedback;
-        double drive = k.driveScale * x;
+        Value drive = k.driveScale * kit::finiteOrZero (x);
 
         // Without feedback the term is a signed zero and the feedback filter's output goes
         // nowhere: neither runs then. Skipping the term keeps the output filters out of the chain
         // that runs from one sample to the next, and skipping the filter leaves the processor
-        // that much more room beside the chain.
-        if (! kit::exactlyEqual (feedback, 0.0))
+        // that much more room beside the chain. Lanes run only without feedback.
+        if constexpr (std::is_same_v<Value, double>)
         {
-            const double fb = feedbackHighPass.process (previousOutput);
-            drive = drive - 0.55 * feedback * (previousOutput - 0.55 * 0.65 * k.presence * fb);
+            const double feedback = k.feedback;
+            if (! kit::exactlyEqual (feedback, 0.0))
+            {
+                const double fb = feedbackHighPass.process (previous);
+                drive = drive - 0.55 * feedback * (previous - 0.55 * 0.65 * k.presence * fb);
+            }
         }
 
-        const double sourceVoltage = expandedGridDrive (drive, chain.supply, k);
+        const Value sourceVoltage = expandedGridDrive (drive, chain.supply, k);
         chain.gridDrive = sourceVoltage;
 
-        const double sourceSide = sourceVoltage + chain.coupling;
+        const Value sourceSide = sourceVoltage + chain.coupling;
         return { swing, tanhScale, sourceVoltage, k.grid.sourceShare * sourceSide };
     }
 
     /** The second half: the diode pair, the coupling capacitor, the valves' saturation and the
         sag envelope. */
-    [[gnu::always_inline]] double saturateGrid (const GridDrive& d, SampleChain& chain, const SaturationConstants& k) noexcept
+    template <typename Value>
+    [[gnu::always_inline]] Value saturateGrid (const GridDriveOf<Value>& d, SampleChainOf<Value>& chain, const SaturationConstants& k) noexcept
     {
         // The pair sits across the grid resistor, so its voltage is the grid voltage.
-        const double gridVoltage = diodePair.voltageFor (d.pairWave);
+        const Value gridVoltage = diodePair.voltageFor (d.pairWave);
         chain.coupling = k.grid.couplingReturn * gridVoltage
                          + (k.couplingKeep * chain.coupling - k.grid.couplingReturn * d.sourceVoltage);
 
-        const double shape = kit::tabulatedTanh (gridVoltage * d.tanhScale);
+        const Value shape = kit::tabulatedTanh (gridVoltage * d.tanhScale);
 
         // Both of the envelope's next values are formed at once and the comparison picks one,
         // so that the choice does not wait in front of the arithmetic.
-        const double z = std::min (1.15 * std::abs (shape * d.swing), 1.5);
-        const double attacked = k.attackKeep * z + k.attack * chain.envelope;
-        const double released = k.releaseKeep * z + k.release * chain.envelope;
-        chain.envelope = z > chain.envelope ? attacked : released;
+        const Value z = kit::min (1.15 * kit::abs (shape * d.swing), kit::splat<Value> (1.5));
+        const Value attacked = k.attackKeep * z + k.attack * chain.envelope;
+        const Value released = k.releaseKeep * z + k.release * chain.envelope;
+        chain.envelope = kit::select (z > chain.envelope, attacked, released);
         return shape * d.swing;
     }
 
     /** Q = drive / P held to [-16, 16], then expanded: Q + e 0.15 Q |Q| / (|Q| + 1). Inside the
         limits this is drive (P + (1 + 0.15 e) |drive|) / (P (P + |drive|)): one division after
-        P instead of two in a row. */
-    static double expandedGridDrive (double drive, double supply, const SaturationConstants& k) noexcept
+        P instead of two in a row. Lanes form both and pick. */
+    template <typename Value>
+    [[gnu::always_inline]] static Value expandedGridDrive (Value drive, Value supply, const SaturationConstants& k) noexcept
     {
-        const double magnitude = std::abs (drive);
-
-        if (! (magnitude < 16.0 * supply))
+        const Value magnitude = kit::abs (drive);
+        const auto inside = magnitude < 16.0 * supply;
+        const auto limited = [&]
         {
-            const double q = drive < 0.0 ? -16.0 : 16.0;
+            const Value q = kit::select (drive < 0.0, kit::splat<Value> (-16.0), kit::splat<Value> (16.0));
             return q + k.expansion * q * 16.0 / 17.0;
+        };
+
+        if constexpr (std::is_same_v<Value, double>)
+        {
+            if (! inside)
+                return limited();
         }
 
-        return drive * (supply + k.onePlusExpansion * magnitude) / (supply * (supply + magnitude));
+        const Value expanded = drive * (supply + k.onePlusExpansion * magnitude) / (supply * (supply + magnitude));
+
+        if constexpr (std::is_same_v<Value, double>)
+            return expanded;
+        else
+            return kit::select (inside, expanded, limited());
     }
 
     using Input = kit::ResistiveVoltageSource<double>;
@@ -297,11 +370,15 @@ private:
     double supplyFactor = 1.0; // of the latest sample; the meter is read from it
 };
 
-inline WdfPowerStage::Run WdfPowerStage::beginRun() const noexcept { return { saturation, currentChain() }; }
+inline WdfPowerStage::Run WdfPowerStage::beginRun() const noexcept { return { saturation, currentChain(), currentOutput() }; }
 
-inline WdfPowerStage::GridDrive WdfPowerStage::driveGrid (double x, Run& run) noexcept { return driveGrid (x, run.chain, run.constants); }
+inline WdfPowerStage::GridDrive WdfPowerStage::driveGrid (double x, Run& run) noexcept { return driveGrid (x, run.chain, run.constants, run.output.previous); }
 
 inline double WdfPowerStage::saturateGrid (const GridDrive& drive, Run& run) noexcept { return saturateGrid (drive, run.chain, run.constants); }
 
-inline void WdfPowerStage::endRun (const Run& run) noexcept { keepChain (run.chain); }
+inline void WdfPowerStage::endRun (const Run& run) noexcept
+{
+    keepChain (run.chain);
+    keepOutput (run.output);
+}
 } // namespace amp_dsp::wdf

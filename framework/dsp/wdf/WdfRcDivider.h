@@ -33,16 +33,28 @@ public:
 
     double process (double x) noexcept
     {
-        const double memory = capacitor().getMemory();
-        const double capacitorShareOfChange = capacitorShare * (x - memory);
-        const double capacitorVoltage = memory + capacitorShareOfChange;
-        capacitor().incident (capacitorVoltage + capacitorShareOfChange);
+        double memory = capacitor().getMemory();
+        const double y = process (x, memory);
+        capacitor().incident (memory);
+        return y;
+    }
+
+    /** One sample with the capacitor's memory held by the caller, for one channel or two lanes. */
+    template <typename Value>
+    [[gnu::always_inline]] Value process (Value x, Value& memory) const noexcept
+    {
+        const Value capacitorShareOfChange = capacitorShare * (x - memory);
+        const Value capacitorVoltage = memory + capacitorShareOfChange;
+        memory = capacitorVoltage + capacitorShareOfChange;
 
         if constexpr (std::is_same_v<Second, kit::Capacitor<double>>)
             return capacitorVoltage;
         else
             return x - capacitorVoltage;
     }
+
+    double getMemory() const noexcept { return capacitor().getMemory(); }
+    void setMemory (double memory) noexcept { capacitor().incident (memory); }
 
     double getCapacitance() const noexcept { return capacitor().getCapacitance(); }
     double getResistance() const noexcept { return resistor().resistance(); }

@@ -34,6 +34,26 @@ void WdfValveStage::updateGridSolution() noexcept
     grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
 }
 
+WdfValveStage::LaneRun WdfValveStage::beginLaneRun (const WdfValveStage& other, double supplyScale) const noexcept
+{
+    const Run first = beginRun (supplyScale);
+    const Run second = other.beginRun (supplyScale);
+    return { { kit::lanes (first.memories.coupling, second.memories.coupling), kit::lanes (first.memories.grid, second.memories.grid),
+               kit::lanes (first.memories.emphasis, second.memories.emphasis) },
+             kit::lanes (first.output, second.output),
+             first.shape };
+}
+
+void WdfValveStage::endLaneRun (WdfValveStage& other, const LaneRun& run) noexcept
+{
+    const auto laneOf = [&run] (int lane) -> Run
+    {
+        return { { run.memories.coupling[lane], run.memories.grid[lane], run.memories.emphasis[lane] }, run.output[lane], run.shape };
+    };
+    endRun (laneOf (0));
+    other.endRun (laneOf (1));
+}
+
 void WdfValveStage::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;

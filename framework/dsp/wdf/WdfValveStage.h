@@ -50,10 +50,11 @@ public:
 
     double process (double x, double supplyScale) noexcept
     {
-        GridMemories memories = currentMemories();
-        const double u = solveGrid (x, memories);
-        keepMemories (memories);
-        return shapeGrid (u, shapeAt (supplyScale));
+        Run run = beginRun (supplyScale);
+        const double u = solveGrid (x, run);
+        const double y = shapeGrid (u, run);
+        endRun (run);
+        return y;
     }
 
     /** The same as process() on every sample of [in, in + numSamples) in turn, into out (which
@@ -73,21 +74,36 @@ public:
             out[i - 1] = shapeGrid (previous, run);
             previous = u;
         }
-        endRun (run);
         out[numSamples - 1] = shapeGrid (previous, run);
+        endRun (run);
     }
 
     /** The stage sample by sample inside a caller's loop, interleaved with other work: beginRun
         takes the memories out and finds the curve's constants, so that they stay in registers
         over the run rather than passing through memory on every sample's chain; solveGrid and
         then shapeGrid are process() for one sample; endRun puts the memories back. */
-    struct Run;
-    Run beginRun (double supplyScale) const noexcept { return { currentMemories(), shapeAt (supplyScale) }; }
+    template <typename Value>
+    struct RunOf;
+    using Run = RunOf<double>;
+    Run beginRun (double supplyScale) const noexcept { return { currentMemories(), outputHighPass.getMemory(), shapeAt (supplyScale) }; }
     /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
     [[gnu::always_inline]] double solveGrid (double x, Run& run) noexcept { return solveGrid (x, run.memories); }
     /** The curve and the output coupling for the curve's input u. */
-    [[gnu::always_inline]] double shapeGrid (double u, const Run& run) noexcept { return shapeGrid (u, run.shape); }
-    void endRun (const Run& run) noexcept { keepMemories (run.memories); }
+    [[gnu::always_inline]] double shapeGrid (double u, Run& run) noexcept { return shapeGrid (u, run.shape, run.output); }
+    void endRun (const Run& run) noexcept
+    {
+        keepMemories (run.memories);
+        outputHighPass.setMemory (run.output);
+    }
+
+    /** The same for two stages at once, this one in the first lane and other in the second, both
+        with the same parameters, rate and supply scale: each lane computes exactly what its
+        stage's own run would. */
+    using LaneRun = RunOf<kit::Lanes>;
+    LaneRun beginLaneRun (const WdfValveStage& other, double supplyScale) const noexcept;
+    [[gnu::always_inline]] kit::Lanes solveGrid (kit::Lanes x, LaneRun& run) const noexcept { return solveGrid (x, run.memories); }
+    [[gnu::always_inline]] kit::Lanes shapeGrid (kit::Lanes u, LaneRun& run) const noexcept { return shapeGrid (u, run.shape, run.output); }
+    void endLaneRun (WdfValveStage& other, const LaneRun& run) noexcept;
 
     /** The static curve after the grid: -A+ tanh (slope u / A+) for u >= 0, a harder rational knee
         towards +A- below, shifted so that u = biasOffset (a silent grid) gives 0. The limits are the
@@ -127,52 +143,60 @@ private:
         double couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
     };
 
-    struct GridMemories
+    /** The two capacitors' memories and the emphasis filter's. */
+    template <typename Value>
+    struct GridMemoriesOf
     {
-        double coupling = 0.0;
-        double grid = 0.0;
+        Value coupling {};
+        Value grid {};
+        Value emphasis {};
     };
+    using GridMemories = GridMemoriesOf<double>;
 
 public:
-    struct Run
+    template <typename Value>
+    struct RunOf
     {
-        GridMemories memories;
+        GridMemoriesOf<Value> memories;
+        Value output {}; // the output coupling's memory
         CurveShape shape;
     };
 
 private:
     void updateGridSolution() noexcept;
-    GridMemories currentMemories() const noexcept { return { couplingCapacitor().getMemory(), gridCapacitor().getMemory() }; }
+    GridMemories currentMemories() const noexcept
+    {
+        return { couplingCapacitor().getMemory(), gridCapacitor().getMemory(), emphasis.getMemory() };
+    }
 
     void keepMemories (const GridMemories& memories) noexcept
     {
         couplingCapacitor().incident (memories.coupling);
         gridCapacitor().incident (memories.grid);
+        emphasis.setMemory (memories.emphasis);
     }
 
     /** The grid circuit and the emphasis: the curve's input u for a stage input x. */
-    [[gnu::always_inline]] double solveGrid (double x, GridMemories& memories) noexcept
+    template <typename Value>
+    [[gnu::always_inline]] Value solveGrid (Value x, GridMemoriesOf<Value>& memories) const noexcept
     {
-        if (! std::isfinite (x))
-            x = 0.0;
+        const Value vs = kit::clamp (kit::finiteOrZero (x) * params.inputScale, -maxSourceVolts, maxSourceVolts);
 
-        const double vs = std::clamp (x * params.inputScale, -maxSourceVolts, maxSourceVolts);
-
-        const double sourceSide = vs + memories.coupling;
-        const double b = grid.sourceShare * sourceSide + grid.gridShare * memories.grid;
+        const Value sourceSide = vs + memories.coupling;
+        const Value b = grid.sourceShare * sourceSide + grid.gridShare * memories.grid;
         // The diode sits across the grid node, so its voltage is the grid voltage.
-        const double gridVoltage = diode.voltageFor (b);
+        const Value gridVoltage = diode.voltageFor (b);
         memories.grid = 2.0 * gridVoltage - memories.grid;
         memories.coupling = grid.couplingReturn * gridVoltage + ((1.0 - grid.couplingReturn) * memories.coupling - grid.couplingReturn * vs);
 
-        return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage);
+        return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage, memories.emphasis);
     }
 
     /** The curve and the output coupling for the curve's input u. */
-    [[gnu::always_inline]] double shapeGrid (double u, const CurveShape& shape) noexcept
+    template <typename Value>
+    [[gnu::always_inline]] Value shapeGrid (Value u, const CurveShape& shape, Value& outputMemory) const noexcept
     {
-        const double y = outputHighPass.process (curve (u, shape));
-        return std::isfinite (y) ? y : 0.0;
+        return kit::finiteOrZero (outputHighPass.process (curve (u, shape), outputMemory));
     }
 
     /** The curve's constants at a supply scale, held to [0.55, 1.15]. */
@@ -194,12 +218,32 @@ private:
         return shape;
     }
 
+    template <typename Value>
+    [[gnu::always_inline]] static Value positiveSide (Value u, const CurveShape& shape) noexcept
+    {
+        return shape.offset - shape.positive * kit::tabulatedTanh (u * shape.positiveGain);
+    }
+
+    template <typename Value>
+    [[gnu::always_inline]] static Value negativeSide (Value u, const CurveShape& shape) noexcept
+    {
+        return shape.offset + shape.negative * valveKnee (-u * shape.negativeGain);
+    }
+
     [[gnu::always_inline]] static double curve (double u, const CurveShape& shape) noexcept
     {
-        if (u >= 0.0)
-            return shape.offset - shape.positive * kit::tabulatedTanh (u * shape.positiveGain);
+        return u >= 0.0 ? positiveSide (u, shape) : negativeSide (u, shape);
+    }
 
-        return shape.offset + shape.negative * valveKnee (-u * shape.negativeGain);
+    /** Lanes on different sides of the curve take it one at a time. */
+    [[gnu::always_inline]] static kit::Lanes curve (kit::Lanes u, const CurveShape& shape) noexcept
+    {
+        const kit::LaneMask positive = u >= 0.0;
+        if (kit::allOf (positive))
+            return positiveSide (u, shape);
+        if (kit::allOf (~positive))
+            return negativeSide (u, shape);
+        return kit::eachLane (u, [&shape] (double lane) { return curve (lane, shape); });
     }
 
     Input& input() noexcept { return diode.port().first().first(); }

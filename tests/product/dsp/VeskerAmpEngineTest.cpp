@@ -158,6 +158,7 @@ enum class Source
     monoOnStereo, // both channels carry the same guitar
     partingAt100, // channel 1 departs from channel 0 at the block's 100th sample
     stereo,       // two different guitars
+    loudAndQuiet, // a loud guitar beside a faint one, with a non-finite sample now and then on the left
     mono,         // one channel only
     threeChannels // a third channel that the engine must leave alone
 };
@@ -199,6 +200,11 @@ public:
             {
                 const bool parted = source == Source::stereo || (source == Source::partingAt100 && i >= 100);
                 buffer.setSample (1, i, parted ? guitar (n, 48000.0, 1.5) : x);
+                if (source == Source::loudAndQuiet)
+                {
+                    buffer.setSample (0, i, n % 997 == 0 ? std::numeric_limits<float>::quiet_NaN() : 40.0f * x);
+                    buffer.setSample (1, i, 1.0e-6f * x);
+                }
             }
             if (numChannels > 2)
                 buffer.setSample (2, i, 0.125f * static_cast<float> (i % 7));
@@ -318,6 +324,17 @@ INSTANTIATE_TEST_SUITE_P (
                        c.block (1500, Source::monoOnStereo);
                        c.param (0, 0.0f);
                        c.block (2000, Source::partingAt100);
+                   } },
+        Scenario { "ChannelsFarApartInLevel",
+                   [] (Comparison& c)
+                   {
+                       sendDefaults (c);
+                       c.param (1, 1.0f);
+                       c.prepare (96000.0);
+                       c.block (3000, Source::loudAndQuiet);
+                       c.param (0, 0.0f);
+                       c.block (6000, Source::loudAndQuiet);
+                       c.block (1500, Source::stereo);
                    } },
         Scenario { "PrepareAndResetWhilePlaying",
                    [] (Comparison& c)

@@ -44,9 +44,10 @@ public:
 
     /** The diode's voltage (a + b) / 2 = a + R Is - Vt omega (...) when the tree sends it the wave
         a: for circuits that solve their tree around the diode in closed form. */
-    T voltageFor (T incidentWave) const noexcept
+    template <typename Wave>
+    Wave voltageFor (Wave incidentWave) const noexcept
     {
-        return (incidentWave + rIs) - Vt * static_cast<T> (omega (incidentWave));
+        return (incidentWave + rIs) - Vt * omega (incidentWave);
     }
 
 private:

@@ -44,11 +44,12 @@ public:
 
     /** The pair's voltage (a + b) / 2 = a - lambda Vt (omega (...) - omega (...)) when the tree
         sends it the wave a: for circuits that solve their tree around the pair in closed form. */
-    [[gnu::always_inline]] T voltageFor (T incidentWave) const noexcept
+    template <typename Wave>
+    [[gnu::always_inline]] Wave voltageFor (Wave incidentWave) const noexcept
     {
-        const T magnitude = std::abs (incidentWave);
-        const T lambdaVt = incidentWave >= T (0) ? Vt : -Vt;
-        const T difference = static_cast<T> (forward (magnitude) - reverse (magnitude));
+        const Wave magnitude = abs (incidentWave);
+        const Wave lambdaVt = select (incidentWave >= 0.0, splat<Wave> (Vt), splat<Wave> (-Vt));
+        const Wave difference = forward (magnitude) - reverse (magnitude);
         return incidentWave - lambdaVt * difference;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/wdf/kit/ExpLogTables.h"
+#include "framework/dsp/wdf/kit/TwoLanes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,27 @@
 
 namespace amp_dsp::wdf::kit
 {
+/** ln x from x's exponent k, its scaled mantissa z and z's cell: the part of log that is the same
+    in every lane. */
+template <typename T>
+[[gnu::always_inline]] inline T logOfCell (T kd, T z, T centre, T inverseCentre, T logCentre) noexcept
+{
+    using namespace exp_log_tables;
+
+    const T r = (z - centre) * inverseCentre;
+    const T r2 = r * r;
+    const T r4 = r2 * r2;
+    // ln (1 + r) - r = -r^2/2 + r^3/3 - ... - r^8/8, in Estrin's scheme for a shorter chain.
+    const T tail = r2 * ((-0.5 + r * (1.0 / 3.0)) + r2 * (-0.25 + r * 0.2)
+                         + r4 * ((-1.0 / 6.0 + r * (1.0 / 7.0)) + r2 * -0.125));
+
+    return (kd * ln2Hi + logCentre) + ((kd * ln2Lo + r) + tail);
+}
+
+// One unsigned comparison sends every argument outside [smallest normal, largest finite] away.
+inline constexpr std::uint64_t smallestNormalBits = 0x0010000000000000;
+inline constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
+
 /** Natural logarithm within 1.5 ulp, inline, for the per-sample curves and diode solutions.
 
     Tang's table-driven method: x = 2^k z with z in [0.6875, 1.375), z in one of 128 cells with
@@ -21,9 +43,6 @@ namespace amp_dsp::wdf::kit
     std::uint64_t bits;
     std::memcpy (&bits, &x, sizeof (double));
 
-    // One unsigned comparison sends every argument outside [smallest normal, largest finite] away.
-    constexpr std::uint64_t smallestNormalBits = 0x0010000000000000;
-    constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
     if (bits - smallestNormalBits >= infinityBits - smallestNormalBits)
         return std::log (x);
 
@@ -35,14 +54,27 @@ namespace amp_dsp::wdf::kit
     double z;
     std::memcpy (&z, &zBits, sizeof (double));
 
-    const double r = (z - cell.centre) * cell.inverseCentre;
-    const double r2 = r * r;
-    const double r4 = r2 * r2;
-    // ln (1 + r) - r = -r^2/2 + r^3/3 - ... - r^8/8, in Estrin's scheme for a shorter chain.
-    const double tail = r2 * ((-0.5 + r * (1.0 / 3.0)) + r2 * (-0.25 + r * 0.2)
-                              + r4 * ((-1.0 / 6.0 + r * (1.0 / 7.0)) + r2 * -0.125));
+    return logOfCell (static_cast<double> (k), z, cell.centre, cell.inverseCentre, cell.logCentre);
+}
 
-    const auto kd = static_cast<double> (k);
-    return (kd * ln2Hi + cell.logCentre) + ((kd * ln2Lo + r) + tail);
+/** The same in each lane. */
+[[gnu::always_inline]] inline Lanes log (Lanes x) noexcept
+{
+    using namespace exp_log_tables;
+
+    const auto bits = reinterpret_cast<LaneBits> (x);
+    if (! allOf (reinterpret_cast<LaneMask> (bits - smallestNormalBits < infinityBits - smallestNormalBits)))
+        return eachLane (x, [] (double v) { return log (v); });
+
+    const LaneBits fromOffset = bits - logOffsetBits;
+    const LaneMask k = reinterpret_cast<LaneMask> (fromOffset) >> 52;
+    const LaneBits cellIndex = (fromOffset >> (52 - logCellBits)) & ((1u << logCellBits) - 1);
+    const LogCell& first = logCells[cellIndex[0]];
+    const LogCell& second = logCells[cellIndex[1]];
+
+    const auto z = reinterpret_cast<Lanes> (bits - (reinterpret_cast<LaneBits> (k) << 52));
+
+    return logOfCell (__builtin_convertvector (k, Lanes), z, lanes (first.centre, second.centre),
+                      lanes (first.inverseCentre, second.inverseCentre), lanes (first.logCentre, second.logCentre));
 }
 } // namespace amp_dsp::wdf::kit

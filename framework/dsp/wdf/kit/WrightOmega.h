@@ -63,6 +63,18 @@ public:
         return wrightOmega (offset + scale * v);
     }
 
+    /** The same in each lane. */
+    [[gnu::always_inline]] Lanes operator() (Lanes v) const noexcept
+    {
+        using namespace wright_omega_table;
+
+        const Lanes position = v * positionScale + positionOffset;
+        if (allOf ((position >= 0.0) & (position < finePieces)))
+            return evaluatePieces (fine, finePieces, position);
+
+        return eachLane (v, [this] (double lane) { return (*this) (lane); });
+    }
+
 private:
     double scale = 1.0;
     double offset = 0.0;

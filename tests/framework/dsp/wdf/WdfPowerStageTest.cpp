@@ -140,14 +140,16 @@ class WdfPowerStageBlock : public testing::TestWithParam<BlockCase>
 };
 
 // Without feedback the block overlaps one sample's band-limiting with the next one's saturation;
-// with feedback it must not. Either way it gives what sample after sample gives, state included.
+// with feedback it must not. Either way it gives what sample after sample gives, state included,
+// and so does a caller's run through the stage's halves.
 TEST_P (WdfPowerStageBlock, InPlaceGivesWhatSampleAfterSampleGives)
 {
     WdfPowerStage::Params params;
     params.feedbackAmount = GetParam().feedback;
     WdfPowerStage one;
     WdfPowerStage block;
-    for (auto* s : { &one, &block })
+    WdfPowerStage halves;
+    for (auto* s : { &one, &block, &halves })
     {
         s->setParams (params, 0.3);
         s->prepare (96000.0);
@@ -160,17 +162,29 @@ TEST_P (WdfPowerStageBlock, InPlaceGivesWhatSampleAfterSampleGives)
     {
         double buffer[500];
         double expected[500];
+        double fromHalves[500];
         for (int i = 0; i < lengths[b]; ++i, ++n)
         {
             buffer[i] = n == 300 ? std::numeric_limits<double>::quiet_NaN() : 12.0 * guitarLike (n, 96000.0);
             expected[i] = one.process (buffer[i]);
         }
 
+        auto run = halves.beginRun();
+        for (int i = 0; i < lengths[b]; ++i)
+            fromHalves[i] = halves.bandLimit (halves.saturateGrid (halves.driveGrid (buffer[i], run), run), run);
+        halves.endRun (run);
+
         block.process (buffer, buffer, static_cast<size_t> (lengths[b]));
         for (int i = 0; i < lengths[b]; ++i)
+        {
             ASSERT_EQ (buffer[i], expected[i]) << "block " << b << " sample " << i;
-        ASSERT_EQ (block.getSupplyFactor(), one.getSupplyFactor()) << "block " << b;
-        ASSERT_EQ (block.getGridDriveVolts(), one.getGridDriveVolts()) << "block " << b;
+            ASSERT_EQ (fromHalves[i], expected[i]) << "block " << b << " sample " << i;
+        }
+        for (const auto* s : { &block, &halves })
+        {
+            ASSERT_EQ (s->getSupplyFactor(), one.getSupplyFactor()) << "block " << b;
+            ASSERT_EQ (s->getGridDriveVolts(), one.getGridDriveVolts()) << "block " << b;
+        }
     }
     EXPECT_LT (one.getSupplyFactor(), 0.95);
 }
