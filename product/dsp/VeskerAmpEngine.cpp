@@ -204,9 +204,8 @@ void VeskerAmpEngine::handOverToneControls (ChannelCircuit& circuit, const Contr
     }
 }
 
-template <typename Value, typename ToneStack>
-inline Value VeskerAmpEngine::toneAndTopCut (const ChannelCircuit& circuit, const Controls& c, Value pentode, Value triode,
-                                             ToneStack&& toneStack, Value& topCutMemory) noexcept
+template <typename Value, typename ToneStack, typename TopCutFilter>
+inline Value VeskerAmpEngine::toneAndTopCut (const Controls& c, Value pentode, Value triode, ToneStack&& toneStack, TopCutFilter&& topCut) noexcept
 {
     const double h = c.channelMix;
     Value mixed {};
@@ -224,7 +223,7 @@ inline Value VeskerAmpEngine::toneAndTopCut (const ChannelCircuit& circuit, cons
         mixed = mixed + t * h;
     }
 
-    return wdf::kit::finiteOrZero (circuit.topCut.process (mixed * c.masterGain, topCutMemory));
+    return wdf::kit::finiteOrZero (topCut (mixed * c.masterGain));
 }
 
 template <bool dualTriode, typename Value>
@@ -283,12 +282,12 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
         else
             return 0;
     }();
-    Value topCutMemory = [&]
+    [[maybe_unused]] auto laneTopCutMemory = [&]
     {
         if constexpr (inLanes)
             return wdf::kit::lanes (circuits.circuit[0]->topCut.getMemory(), circuits.circuit[1]->topCut.getMemory());
         else
-            return circuit.topCut.getMemory();
+            return 0;
     }();
 
     const auto firstTriodeAt = [&] (size_t i) { return 1.35 * circuit.firstTriode.shapeGrid (circuit.firstTriode.solveGrid (drive[i], firstRun), firstRun); };
@@ -302,10 +301,18 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
             else
                 return circuit.toneStack.process (x, toneMemories[0]);
         };
+        // In lanes both channels' top cuts have the same corner, handed over from the same
+        // controls, so the first's serves both.
+        const auto topCut = [&] (Value x)
+        {
+            if constexpr (inLanes)
+                return circuit.topCut.process (x, laneTopCutMemory);
+            else
+                return circuit.topCut.process (x);
+        };
         if (chunkControlsMove)
             handOverToneControls (circuit, c);
-        return dualTriode ? toneAndTopCut (circuit, c, Value {}, valveOut, toneStack, topCutMemory)
-                          : toneAndTopCut (circuit, c, valveOut, Value {}, toneStack, topCutMemory);
+        return dualTriode ? toneAndTopCut (c, Value {}, valveOut, toneStack, topCut) : toneAndTopCut (c, valveOut, Value {}, toneStack, topCut);
     };
     Value dcMemory = [&]
     {
@@ -371,11 +378,9 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
     if constexpr (inLanes)
     {
         ToneStack::splitLaneMemories (laneToneMemories, toneMemories[0], toneMemories[1]);
-        circuits.circuit[0]->topCut.setMemory (topCutMemory[0]);
-        circuits.circuit[1]->topCut.setMemory (topCutMemory[1]);
+        circuits.circuit[0]->topCut.setMemory (laneTopCutMemory[0]);
+        circuits.circuit[1]->topCut.setMemory (laneTopCutMemory[1]);
     }
-    else
-        circuit.topCut.setMemory (topCutMemory);
 
     for (size_t lane = 0; lane < numLanes; ++lane)
         circuits.circuit[lane]->toneStack.keepMemories (toneMemories[lane]);
@@ -428,8 +433,8 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
     if (! chunkControlsMove)
         handOverToneControls (circuit, controlsAt (from));
 
-    double topCutMemory = circuit.topCut.getMemory();
     const auto toneStack = [&] (double x) { return circuit.toneStack.process (x, toneMemories); };
+    const auto topCut = [&] (double x) { return circuit.topCut.process (x); };
     for (size_t i = from; i < to; ++i)
     {
         const Controls& c = controlsAt (i);
@@ -437,11 +442,10 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
         if (chunkControlsMove)
             handOverToneControls (circuit, c);
 
-        level[i] = toneAndTopCut (circuit, c, pentode[i], triode[i], toneStack, topCutMemory);
+        level[i] = toneAndTopCut (c, pentode[i], triode[i], toneStack, topCut);
     }
 
     circuit.toneStack.keepMemories (toneMemories);
-    circuit.topCut.setMemory (topCutMemory);
 
     circuit.powerStage.process (level.data() + from, level.data() + from, to - from);
 

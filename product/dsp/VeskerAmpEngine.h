@@ -128,13 +128,12 @@ private:
     /** Both channels' samples [from, to), in lanes where they can be, built for the chosen
         instruction set. */
     void processBothInInstructionSet (float* left, float* right, size_t from, size_t to) noexcept;
-    /** The tone stack (toneStack, one sample of it) and the top cut for one sample of each
-        preamp's signal, mixed as the channel control says; a preamp the mix leaves out is not
-        read. In lanes, both channels' top cuts have the same corner, handed over from the same
-        controls, so the first's serves both. */
-    template <typename Value, typename ToneStack>
-    [[gnu::always_inline]] static Value toneAndTopCut (const ChannelCircuit& circuit, const Controls& c, Value pentode, Value triode,
-                                                      ToneStack&& toneStack, Value& topCutMemory) noexcept;
+    /** The tone stack and the top cut (toneStack and topCut, one sample of each) for one sample of
+        each preamp's signal, mixed as the channel control says; a preamp the mix leaves out is not
+        read. */
+    template <typename Value, typename ToneStack, typename TopCutFilter>
+    [[gnu::always_inline]] static Value toneAndTopCut (const Controls& c, Value pentode, Value triode, ToneStack&& toneStack,
+                                                      TopCutFilter&& topCut) noexcept;
 
     double sampleRate = 48000.0;
     InstructionSet instructionSet = InstructionSet::x86_64;
