@@ -204,27 +204,26 @@ void VeskerAmpEngine::handOverToneControls (ChannelCircuit& circuit, const Contr
     }
 }
 
-inline double VeskerAmpEngine::toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
-                                       wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept
+template <typename Value, typename ToneStack, typename TopCutFilter>
+inline Value VeskerAmpEngine::toneAndTopCut (const Controls& c, Value pentode, Value triode, ToneStack&& toneStack, TopCutFilter&& topCut) noexcept
 {
     const double h = c.channelMix;
-    double mixed = 0.0;
+    Value mixed {};
 
     if (h < 0.999)
     {
-        const double t = circuit.toneStack.process (pentode, toneMemories);
+        const Value t = toneStack (pentode);
         mixed = (0.55 * t + 0.45 * pentode) * (1.0 - h);
     }
 
     // During the switch's ramp the one tone stack also takes the dual-triode signal in the same sample.
     if (h > 0.001)
     {
-        const double t = circuit.toneStack.process (triode, toneMemories);
+        const Value t = toneStack (triode);
         mixed = mixed + t * h;
     }
 
-    const double l = circuit.topCut.process (mixed * c.masterGain);
-    return std::isfinite (l) ? l : 0.0;
+    return wdf::kit::finiteOrZero (topCut (mixed * c.masterGain));
 }
 
 template <bool dualTriode, typename Value>
@@ -234,8 +233,8 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
     // stages work on successive samples in one loop, the power stage's halves around the
     // valves', so that each fills the others' waits. Every stage still sees its samples in turn.
     // Per step: the first triode on sample i + 1, the last valve stage and the tone stack on i,
-    // the power stage on i - 1. In lanes, the first circuit's stages step both channels; the tone
-    // stack and the top cut run in each channel's own.
+    // the power stage on i - 1. In lanes, the first circuit's stages step both channels, each lane
+    // with its own channel's memories.
     constexpr bool inLanes = ! std::is_same_v<Value, double>;
     constexpr auto lastValveOf = dualTriode ? &ChannelCircuit::secondTriode : &ChannelCircuit::pentode;
     constexpr size_t numLanes = inLanes ? 2 : 1;
@@ -267,21 +266,53 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
             handOverToneControls (*circuits.circuit[lane], controlsAt (from));
     }
 
+    // In lanes the knobs rest (processBothInLanes), so each channel's recurrence holds for the run.
+    using ToneStack = wdf::WdfPassiveToneStack;
+    [[maybe_unused]] const auto toneRecurrence = [&]
+    {
+        if constexpr (inLanes)
+            return ToneStack::laneRecurrence (circuits.circuit[0]->toneStack, circuits.circuit[1]->toneStack, toneMemories[0], toneMemories[1]);
+        else
+            return 0;
+    }();
+    [[maybe_unused]] auto laneToneMemories = [&]
+    {
+        if constexpr (inLanes)
+            return ToneStack::laneMemories (toneMemories[0], toneMemories[1]);
+        else
+            return 0;
+    }();
+    [[maybe_unused]] auto laneTopCutMemory = [&]
+    {
+        if constexpr (inLanes)
+            return wdf::kit::lanes (circuits.circuit[0]->topCut.getMemory(), circuits.circuit[1]->topCut.getMemory());
+        else
+            return 0;
+    }();
+
     const auto firstTriodeAt = [&] (size_t i) { return 1.35 * circuit.firstTriode.shapeGrid (circuit.firstTriode.solveGrid (drive[i], firstRun), firstRun); };
     const auto toneAt = [&] (size_t i, Value valveOut)
     {
         const Controls& c = controlsAt (i);
-        const auto laneTone = [&] (size_t lane, double out)
+        const auto toneStack = [&] (Value x)
         {
-            ChannelCircuit& own = *circuits.circuit[lane];
-            if (chunkControlsMove)
-                handOverToneControls (own, c);
-            return dualTriode ? toneAndTopCut (own, c, 0.0, out, toneMemories[lane]) : toneAndTopCut (own, c, out, 0.0, toneMemories[lane]);
+            if constexpr (inLanes)
+                return ToneStack::process (x, toneRecurrence, laneToneMemories);
+            else
+                return circuit.toneStack.process (x, toneMemories[0]);
         };
-        if constexpr (inLanes)
-            return wdf::kit::lanes (laneTone (0, valveOut[0]), laneTone (1, valveOut[1]));
-        else
-            return laneTone (0, valveOut);
+        // In lanes both channels' top cuts have the same corner, handed over from the same
+        // controls, so the first's serves both.
+        const auto topCut = [&] (Value x)
+        {
+            if constexpr (inLanes)
+                return circuit.topCut.process (x, laneTopCutMemory);
+            else
+                return circuit.topCut.process (x);
+        };
+        if (chunkControlsMove)
+            handOverToneControls (circuit, c);
+        return dualTriode ? toneAndTopCut (c, Value {}, valveOut, toneStack, topCut) : toneAndTopCut (c, valveOut, Value {}, toneStack, topCut);
     };
     Value dcMemory = [&]
     {
@@ -344,6 +375,13 @@ inline void VeskerAmpEngine::processOnePreamp (const Circuits<Value>& circuits, 
     else
         circuit.dcBlocker.setMemory (dcMemory);
 
+    if constexpr (inLanes)
+    {
+        ToneStack::splitLaneMemories (laneToneMemories, toneMemories[0], toneMemories[1]);
+        circuits.circuit[0]->topCut.setMemory (laneTopCutMemory[0]);
+        circuits.circuit[1]->topCut.setMemory (laneTopCutMemory[1]);
+    }
+
     for (size_t lane = 0; lane < numLanes; ++lane)
         circuits.circuit[lane]->toneStack.keepMemories (toneMemories[lane]);
 }
@@ -395,6 +433,8 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
     if (! chunkControlsMove)
         handOverToneControls (circuit, controlsAt (from));
 
+    const auto toneStack = [&] (double x) { return circuit.toneStack.process (x, toneMemories); };
+    const auto topCut = [&] (double x) { return circuit.topCut.process (x); };
     for (size_t i = from; i < to; ++i)
     {
         const Controls& c = controlsAt (i);
@@ -402,7 +442,7 @@ inline void VeskerAmpEngine::processRun (ChannelCircuit& circuit, float* data, s
         if (chunkControlsMove)
             handOverToneControls (circuit, c);
 
-        level[i] = toneAndTopCut (circuit, c, pentode[i], triode[i], toneMemories);
+        level[i] = toneAndTopCut (c, pentode[i], triode[i], toneStack, topCut);
     }
 
     circuit.toneStack.keepMemories (toneMemories);

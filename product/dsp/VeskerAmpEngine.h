@@ -128,10 +128,12 @@ private:
     /** Both channels' samples [from, to), in lanes where they can be, built for the chosen
         instruction set. */
     void processBothInInstructionSet (float* left, float* right, size_t from, size_t to) noexcept;
-    /** The tone stack and the top cut for one sample of each preamp's signal, mixed as the
-        channel control says; a preamp the mix leaves out is not read. */
-    [[gnu::always_inline]] static double toneAndTopCut (ChannelCircuit& circuit, const Controls& c, double pentode, double triode,
-                                 wdf::WdfPassiveToneStack::Memories& toneMemories) noexcept;
+    /** The tone stack and the top cut (toneStack and topCut, one sample of each) for one sample of
+        each preamp's signal, mixed as the channel control says; a preamp the mix leaves out is not
+        read. */
+    template <typename Value, typename ToneStack, typename TopCutFilter>
+    [[gnu::always_inline]] static Value toneAndTopCut (const Controls& c, Value pentode, Value triode, ToneStack&& toneStack,
+                                                      TopCutFilter&& topCut) noexcept;
 
     double sampleRate = 48000.0;
     InstructionSet instructionSet = InstructionSet::x86_64;

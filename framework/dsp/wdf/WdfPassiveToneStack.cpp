@@ -237,21 +237,59 @@ void WdfPassiveToneStack::updateModes (const Matrix& scattering, const std::arra
     // With D the roots and V the vectors: the waves are D^-1 V times the modes, the modes V^T D
     // times the waves.
     const auto gain = params.outputGain;
-    direct = gain * nodeOutputs[0];
+    recurrence.direct = gain * nodeOutputs[0];
 
     for (size_t j = 0; j < 3; ++j)
     {
-        poles[j] = a[j][j];
-        inputs[j] = 0.0;
-        outputs[j] = 0.0;
+        recurrence.poles[j] = a[j][j];
+        recurrence.inputs[j] = 0.0;
+        recurrence.outputs[j] = 0.0;
 
         for (size_t i = 0; i < 3; ++i)
         {
             modesToWaves[i][j] = vectors[i][j] / roots[i];
             wavesToModes[j][i] = vectors[i][j] * roots[i];
-            inputs[j] += wavesToModes[j][i] * scattering[i + 1][0];
-            outputs[j] += gain * nodeOutputs[i + 1] * modesToWaves[i][j];
+            recurrence.inputs[j] += wavesToModes[j][i] * scattering[i + 1][0];
+            recurrence.outputs[j] += gain * nodeOutputs[i + 1] * modesToWaves[i][j];
         }
+    }
+}
+
+WdfPassiveToneStack::LaneRecurrence WdfPassiveToneStack::laneRecurrence (WdfPassiveToneStack& first, WdfPassiveToneStack& second,
+                                                                       Memories& firstMemories, Memories& secondMemories) noexcept
+{
+    if (first.needsUpdate)
+        first.updateScattering (firstMemories);
+    if (second.needsUpdate)
+        second.updateScattering (secondMemories);
+
+    const Recurrence& a = first.recurrence;
+    const Recurrence& b = second.recurrence;
+    LaneRecurrence both;
+    for (size_t j = 0; j < 3; ++j)
+    {
+        both.poles[j] = kit::lanes (a.poles[j], b.poles[j]);
+        both.inputs[j] = kit::lanes (a.inputs[j], b.inputs[j]);
+        both.outputs[j] = kit::lanes (a.outputs[j], b.outputs[j]);
+    }
+    both.direct = kit::lanes (a.direct, b.direct);
+    return both;
+}
+
+WdfPassiveToneStack::LaneMemories WdfPassiveToneStack::laneMemories (const Memories& first, const Memories& second) noexcept
+{
+    LaneMemories both;
+    for (size_t j = 0; j < 3; ++j)
+        both.modes[j] = kit::lanes (first.modes[j], second.modes[j]);
+    return both;
+}
+
+void WdfPassiveToneStack::splitLaneMemories (const LaneMemories& both, Memories& first, Memories& second) noexcept
+{
+    for (size_t j = 0; j < 3; ++j)
+    {
+        first.modes[j] = both.modes[j][0];
+        second.modes[j] = both.modes[j][1];
     }
 }
 } // namespace amp_dsp::wdf

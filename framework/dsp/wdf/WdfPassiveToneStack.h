@@ -4,6 +4,7 @@
 #include "framework/dsp/wdf/kit/NoOpImpedanceCalc.h"
 #include "framework/dsp/wdf/kit/ResistiveVoltageSource.h"
 #include "framework/dsp/wdf/kit/RtypeRootAdaptor.h"
+#include "framework/dsp/wdf/kit/TwoLanes.h"
 
 #include <array>
 #include <cmath>
@@ -61,10 +62,31 @@ public:
     /** The network's three memories, for a caller that holds them in registers over a block. They
         are the amplitudes of its three modes: its capacitors' memories, taken apart along the
         eigenvectors of their recurrence. */
-    struct Memories
+    template <typename Value>
+    struct MemoriesOf
     {
-        double modes[3] {};
+        Value modes[3] {};
     };
+    using Memories = MemoriesOf<double>;
+
+    /** The three one-pole recurrences in the modes: each mode's pole, what the input gives it and
+        what it gives the output, and the input's direct share of the output. */
+    template <typename Value>
+    struct RecurrenceOf
+    {
+        Value poles[3] {}, inputs[3] {}, outputs[3] {};
+        Value direct {};
+    };
+    using Recurrence = RecurrenceOf<double>;
+    using LaneRecurrence = RecurrenceOf<kit::Lanes>;
+    using LaneMemories = MemoriesOf<kit::Lanes>;
+
+    /** Two networks' recurrences as the two lanes of one, and their memories; the matrices are
+        rebuilt first where they wait for it. */
+    static LaneRecurrence laneRecurrence (WdfPassiveToneStack& first, WdfPassiveToneStack& second, Memories& firstMemories,
+                                          Memories& secondMemories) noexcept;
+    static LaneMemories laneMemories (const Memories& first, const Memories& second) noexcept;
+    static void splitLaneMemories (const LaneMemories& both, Memories& first, Memories& second) noexcept;
 
     Memories currentMemories() const noexcept { return state; }
     void keepMemories (const Memories& memories) noexcept { state = memories; }
@@ -81,13 +103,20 @@ public:
         if (needsUpdate)
             updateScattering (memories);
 
-        const double x = std::isfinite (vin) ? vin : 0.0;
-        const double y = direct * x + outputs[0] * memories.modes[0] + outputs[1] * memories.modes[1] + outputs[2] * memories.modes[2];
+        return process (vin, recurrence, memories);
+    }
+
+    /** One sample of a recurrence, for one network or two in lanes. */
+    template <typename Value>
+    [[gnu::always_inline]] static Value process (Value vin, const RecurrenceOf<Value>& r, MemoriesOf<Value>& memories) noexcept
+    {
+        const Value x = kit::finiteOrZero (vin);
+        const Value y = r.direct * x + r.outputs[0] * memories.modes[0] + r.outputs[1] * memories.modes[1] + r.outputs[2] * memories.modes[2];
 
         for (size_t j = 0; j < 3; ++j)
-            memories.modes[j] = poles[j] * memories.modes[j] + inputs[j] * x;
+            memories.modes[j] = r.poles[j] * memories.modes[j] + r.inputs[j] * x;
 
-        return std::isfinite (y) ? y : 0.0;
+        return kit::finiteOrZero (y);
     }
 
     bool isUpdatePending() const noexcept { return needsUpdate; }
@@ -122,8 +151,7 @@ private:
     bool needsUpdate = true;
     Root root { Input { 38000.0 }, Capacitor { 2.5e-10 }, Capacitor { 1.0e-7 }, Capacitor { 4.7e-8 } };
     Memories state;
-    std::array<double, 3> poles {}, inputs {}, outputs {};
-    double direct = 0.0;
+    Recurrence recurrence;
     // The capacitors' memories from the modes' (the eigenvectors scaled by the port conductances'
     // roots), and back.
     Square modesToWaves {}, wavesToModes {};

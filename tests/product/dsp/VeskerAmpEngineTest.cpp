@@ -309,6 +309,20 @@ INSTANTIATE_TEST_SUITE_P (
                        c.block (1500, Source::monoOnStereo);
                        c.block (512, Source::threeChannels);
                    } },
+        Scenario { "ToneStacksHeldAtNearbyPositionsAfterAMonoBlock",
+                   [] (Comparison& c)
+                   {
+                       // Channel 1's tone stack stays behind in the mono block; after a jump too small
+                       // for channel 0's to follow, channel 1's takes it: the lanes' tone stacks differ.
+                       sendDefaults (c);
+                       c.prepare (48000.0);
+                       c.block (500, Source::stereo);
+                       c.param (2, 0.6f);
+                       c.block (1500, Source::mono);
+                       c.param (2, 0.600008f);
+                       c.prepare (48000.0);
+                       c.block (1500, Source::stereo);
+                   } },
         Scenario { "ChannelSwitchRampsAcrossBlocksAndTurnsBackMidRamp",
                    [] (Comparison& c)
                    {
