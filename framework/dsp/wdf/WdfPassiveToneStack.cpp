@@ -202,7 +202,7 @@ void WdfPassiveToneStack::updateModes (const Matrix& scattering, const std::arra
         if (! (offDiagonal > 1.0e-30 * (std::abs (a[0][0]) + std::abs (a[1][1]) + std::abs (a[2][2]))))
             break;
 
-        for (const auto [p, q] : { std::pair<size_t, size_t> { 0, 1 }, { 0, 2 }, { 1, 2 } })
+        for (const auto& [p, q] : { std::pair<size_t, size_t> { 0, 1 }, { 0, 2 }, { 1, 2 } })
         {
             if (kit::exactlyEqual (a[p][q], 0.0))
                 continue;
