@@ -3,6 +3,7 @@
 #include "framework/dsp/wdf/kit/TwoLanes.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace amp_dsp::wdf::kit
 {
@@ -38,8 +39,11 @@ template <typename T, typename Coefficient>
 /** The same in each lane, every lane's position inside the table. */
 [[gnu::always_inline]] inline Lanes evaluatePieces (const PolynomialPiece* pieces, int count, Lanes position) noexcept
 {
-    const LaneMask truncated = __builtin_convertvector (position, LaneMask);
-    const LaneMask index = (count - 1 < truncated) ? LaneMask {} + (count - 1) : truncated;
+    // 32-bit indices, as the double version's: x86-64 converts two doubles to and from those
+    // in one instruction each, and 64-bit ones one lane at a time.
+    using Indices = std::int32_t __attribute__ ((vector_size (8)));
+    const Indices truncated = __builtin_convertvector (position, Indices);
+    const Indices index = (count - 1 < truncated) ? Indices {} + (count - 1) : truncated;
     const Lanes t = position - __builtin_convertvector (index, Lanes);
     const double* first = pieces[index[0]].coefficients;
     const double* second = pieces[index[1]].coefficients;
