@@ -3,7 +3,6 @@
 #include "framework/dsp/wdf/kit/TwoLanes.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace amp_dsp::wdf::kit
 {
@@ -25,26 +24,16 @@ template <typename T, typename Coefficient>
     return ((c (0) + c (1) * t) + t2 * (c (2) + c (3) * t)) + t4 * ((c (4) + c (5) * t) + t2 * (c (6) + c (7) * t));
 }
 
-/** A tabulated function at a position counted in pieces from the table's start, 0 <= position <=
-    count. The index is capped because a position just below the end can round onto the end
-    itself. */
-[[gnu::always_inline]] inline double evaluatePieces (const PolynomialPiece* pieces, int count, double position) noexcept
+/** A table's piece number index at t. */
+[[gnu::always_inline]] inline double evaluatePieceAt (const PolynomialPiece* pieces, int index, double t) noexcept
 {
-    const int index = std::min (static_cast<int> (position), count - 1);
-    const double t = position - index;
     const double* c = pieces[index].coefficients;
     return evaluatePiece ([c] (int k) { return c[k]; }, t);
 }
 
-/** The same in each lane, every lane's position inside the table. */
-[[gnu::always_inline]] inline Lanes evaluatePieces (const PolynomialPiece* pieces, int count, Lanes position) noexcept
+/** The same in each lane, each lane with its own piece. */
+[[gnu::always_inline]] inline Lanes evaluatePieceAt (const PolynomialPiece* pieces, LaneIndices index, Lanes t) noexcept
 {
-    // 32-bit indices, as the double version's: x86-64 converts two doubles to and from those
-    // in one instruction each, and 64-bit ones one lane at a time.
-    using Indices = std::int32_t __attribute__ ((vector_size (8)));
-    const Indices truncated = __builtin_convertvector (position, Indices);
-    const Indices index = (count - 1 < truncated) ? Indices {} + (count - 1) : truncated;
-    const Lanes t = position - __builtin_convertvector (index, Lanes);
     const double* first = pieces[index[0]].coefficients;
     const double* second = pieces[index[1]].coefficients;
 
@@ -67,5 +56,24 @@ template <typename T, typename Coefficient>
     const Lanes t2 = t * t;
     const Lanes t4 = t2 * t2;
     return (half (low, 0) + t2 * half (low, 1)) + t4 * (half (high, 0) + t2 * half (high, 1));
+}
+
+/** A tabulated function at a position counted in pieces from the table's start, 0 <= position <=
+    count. The index is capped because a position just below the end can round onto the end
+    itself. */
+[[gnu::always_inline]] inline double evaluatePieces (const PolynomialPiece* pieces, int count, double position) noexcept
+{
+    const int index = std::min (static_cast<int> (position), count - 1);
+    return evaluatePieceAt (pieces, index, position - index);
+}
+
+/** The same in each lane, every lane's position inside the table. */
+[[gnu::always_inline]] inline Lanes evaluatePieces (const PolynomialPiece* pieces, int count, Lanes position) noexcept
+{
+    // 32-bit indices, as the double version's: x86-64 converts two doubles to and from those
+    // in one instruction each, and 64-bit ones one lane at a time.
+    const LaneIndices truncated = __builtin_convertvector (position, LaneIndices);
+    const LaneIndices index = (count - 1 < truncated) ? LaneIndices {} + (count - 1) : truncated;
+    return evaluatePieceAt (pieces, index, position - __builtin_convertvector (index, Lanes));
 }
 } // namespace amp_dsp::wdf::kit

@@ -16,6 +16,8 @@ namespace amp_dsp::wdf::kit
 using Lanes = double __attribute__ ((vector_size (16)));
 using LaneMask = std::int64_t __attribute__ ((vector_size (16)));
 using LaneBits = std::uint64_t __attribute__ ((vector_size (16)));
+/** A 32-bit integer per lane, as table indices. */
+using LaneIndices = std::int32_t __attribute__ ((vector_size (8)));
 
 [[gnu::always_inline]] inline Lanes lanes (double first, double second) noexcept { return Lanes { first, second }; }
 
