@@ -4,29 +4,58 @@
 #include "framework/dsp/wdf/kit/Exp.h"
 #include "framework/dsp/wdf/kit/Log.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace amp_dsp::wdf
 {
-/** The valve curve's knee for negative drive, w (1 + w^2.2)^(-1/2.2) for w >= 0, within 1e-11
+namespace valve_knee_table
+{
+static_assert (firstOctave < 0 && firstOctave + numOctaves > 0);
+inline constexpr double smallest = 1.0 / static_cast<double> (1 << -firstOctave);
+inline constexpr double largest = static_cast<double> (1 << (firstOctave + numOctaves));
+
+constexpr int mantissaBits = 52;
+// The bits of w from its exponent's lowest down to its mantissa's top pieceBits count its pieces
+// from 2^0; the first piece is that count at 2^firstOctave.
+constexpr std::uint64_t firstPieceBits = static_cast<std::uint64_t> (1023 + firstOctave) << pieceBits;
+constexpr std::uint64_t positionMask = (std::uint64_t { 1 } << (mantissaBits - pieceBits)) - 1;
+constexpr std::uint64_t oneBits = std::uint64_t { 1023 } << mantissaBits;
+
+/** The piece of the table for w in [smallest, largest): the position across the piece is the
+    rest of the mantissa, exact as a double's fraction. */
+inline int pieceOf (std::uint64_t bits) noexcept { return static_cast<int> ((bits >> (mantissaBits - pieceBits)) - firstPieceBits); }
+inline std::uint64_t positionBits (std::uint64_t bits) noexcept { return ((bits & positionMask) << pieceBits) | oneBits; }
+} // namespace valve_knee_table
+
+/** The formula as written, for w beyond the table (and NaN). */
+[[gnu::always_inline]] inline double valveKneeAsWritten (double w) noexcept
+{
+    return w * kit::exp (-0.45454545454545453 * kit::log (1.0 + kit::exp (2.2 * kit::log (w))));
+}
+
+/** The valve curve's knee for negative drive, w (1 + w^2.2)^(-1/2.2) for w >= 0, within 2e-13
     relative.
 
     Written out it is four exponentials and logarithms in a row, the longest chain in the valve
-    stage. As a function of ln w it is as smooth as the Wright omega function, so one logarithm and
-    a tabulated polynomial piece give it over w from e^-20 to e^4. Below, w^2.2 is under 1e-19 and
-    the result is w itself to double precision; above (beyond any grid voltage the circuit
-    reaches), and for NaN, the formula is taken as written. */
+    stage. From w = 2^-29 to 2^6 a tabulated polynomial piece gives it, found from w's bits alone.
+    Below, w^2.2 is under 1e-19 and the result is w itself to double precision; above (beyond any
+    grid voltage the circuit reaches), and for NaN, the formula is taken as written. */
 [[gnu::always_inline]] inline double valveKnee (double w) noexcept
 {
     using namespace valve_knee_table;
 
-    const double logW = kit::log (w);
-    if (logW < logStart)
+    if (w < smallest)
         return w;
+    if (! (w < largest))
+        return valveKneeAsWritten (w);
 
-    const double position = (logW - logStart) * inverseStep;
-    if (! (position < numPieces))
-        return w * kit::exp (-0.45454545454545453 * kit::log (1.0 + kit::exp (2.2 * logW)));
-
-    return kit::evaluatePieces (pieces, numPieces, position);
+    std::uint64_t bits;
+    std::memcpy (&bits, &w, sizeof (double));
+    double onePlusT;
+    const std::uint64_t tBits = positionBits (bits);
+    std::memcpy (&onePlusT, &tBits, sizeof (double));
+    return kit::evaluatePieceAt (pieces, pieceOf (bits), onePlusT - 1.0);
 }
 
 /** The same in each lane. */
@@ -34,11 +63,12 @@ namespace amp_dsp::wdf
 {
     using namespace valve_knee_table;
 
-    const kit::Lanes logW = kit::log (w);
-    const kit::Lanes position = (logW - logStart) * inverseStep;
-    if (kit::allOf ((logW >= logStart) & (position < numPieces)))
-        return kit::evaluatePieces (pieces, numPieces, position);
+    if (! kit::allOf ((w >= smallest) & (w < largest)))
+        return kit::eachLane (w, [] (double lane) { return valveKnee (lane); });
 
-    return kit::eachLane (w, [] (double lane) { return valveKnee (lane); });
+    const auto bits = reinterpret_cast<kit::LaneBits> (w);
+    const kit::LaneIndices piece = __builtin_convertvector ((bits >> (mantissaBits - pieceBits)) - firstPieceBits, kit::LaneIndices);
+    const auto onePlusT = reinterpret_cast<kit::Lanes> (((bits & positionMask) << pieceBits) | oneBits);
+    return kit::evaluatePieceAt (pieces, piece, onePlusT - 1.0);
 }
 } // namespace amp_dsp::wdf

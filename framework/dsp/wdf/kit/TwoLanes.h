@@ -16,6 +16,8 @@ namespace amp_dsp::wdf::kit
 using Lanes = double __attribute__ ((vector_size (16)));
 using LaneMask = std::int64_t __attribute__ ((vector_size (16)));
 using LaneBits = std::uint64_t __attribute__ ((vector_size (16)));
+/** A 32-bit integer per lane, as table indices. */
+using LaneIndices = std::int32_t __attribute__ ((vector_size (8)));
 
 [[gnu::always_inline]] inline Lanes lanes (double first, double second) noexcept { return Lanes { first, second }; }
 
@@ -29,7 +31,15 @@ template <typename Value>
         return Value { v, v };
 }
 
-[[gnu::always_inline]] inline bool allOf (LaneMask mask) noexcept { return (mask[0] & mask[1]) != 0; }
+[[gnu::always_inline]] inline bool allOf (LaneMask mask) noexcept
+{
+#if defined(__SSE2__)
+    // The lanes' sign bits in one instruction, rather than each lane moved out on its own.
+    return __builtin_ia32_movmskpd (reinterpret_cast<Lanes> (mask)) == 3;
+#else
+    return (mask[0] & mask[1]) != 0;
+#endif
+}
 
 [[gnu::always_inline]] inline Lanes select (LaneMask mask, Lanes whereSet, Lanes elsewhere) noexcept
 {
