@@ -59,14 +59,16 @@ template <typename Value>
     return reinterpret_cast<Lanes> ((reinterpret_cast<LaneBits> (x) & ~signBit) | (reinterpret_cast<LaneBits> (sign) & signBit));
 }
 
-/** As std::min (a, b) and std::max (a, b), NaN included: b < a picks b, anything else a. */
-[[gnu::always_inline]] inline Lanes min (Lanes a, Lanes b) noexcept { return select (b < a, b, a); }
-[[gnu::always_inline]] inline Lanes max (Lanes a, Lanes b) noexcept { return select (a < b, b, a); }
+/** As std::min (a, b) and std::max (a, b), NaN included: b < a picks b, anything else a. SSE2's
+    minimum and maximum are exactly these with the operands swapped: one instruction, where a
+    comparison and a blend would be two. */
+[[gnu::always_inline]] inline Lanes min (Lanes a, Lanes b) noexcept { return __builtin_ia32_minpd (b, a); }
+[[gnu::always_inline]] inline Lanes max (Lanes a, Lanes b) noexcept { return __builtin_ia32_maxpd (b, a); }
 
-/** As std::clamp (v, low, high). */
+/** As std::clamp (v, low, high), for low <= high. */
 [[gnu::always_inline]] inline Lanes clamp (Lanes v, double low, double high) noexcept
 {
-    return select (v < low, splat<Lanes> (low), select (high < v, splat<Lanes> (high), v));
+    return max (min (v, splat<Lanes> (high)), splat<Lanes> (low));
 }
 
 /** Set where the lane is +0 or -0. */
