@@ -87,6 +87,41 @@ template <typename Function>
     return lanes (f (x[0]), f (x[1]));
 }
 
+/** A constant that lanes read on every sample, stored once for each lane: their arithmetic takes
+    it from memory as one operand, where a double would first be copied into both halves of a
+    register (an instruction more, and a register fewer for the rest of the loop). Anywhere else
+    it reads as the double itself. */
+class BothLanes
+{
+public:
+    constexpr BothLanes (double value = 0.0) noexcept : both { value, value } {}
+    constexpr operator double() const noexcept { return both[0]; }
+    constexpr Lanes inLanes() const noexcept { return both; }
+    /** As a Value: double or Lanes. */
+    template <typename Value>
+    constexpr Value as() const noexcept
+    {
+        if constexpr (std::is_same_v<Value, double>)
+            return both[0];
+        else
+            return both;
+    }
+
+private:
+    Lanes both;
+};
+
+/** A circuit element's constant of type T, in both lanes where T is double. */
+template <typename T>
+using LaneConstant = std::conditional_t<std::is_same_v<T, double>, BothLanes, T>;
+
+[[gnu::always_inline]] inline Lanes operator+ (BothLanes c, Lanes x) noexcept { return c.inLanes() + x; }
+[[gnu::always_inline]] inline Lanes operator+ (Lanes x, BothLanes c) noexcept { return x + c.inLanes(); }
+[[gnu::always_inline]] inline Lanes operator- (BothLanes c, Lanes x) noexcept { return c.inLanes() - x; }
+[[gnu::always_inline]] inline Lanes operator- (Lanes x, BothLanes c) noexcept { return x - c.inLanes(); }
+[[gnu::always_inline]] inline Lanes operator* (BothLanes c, Lanes x) noexcept { return c.inLanes() * x; }
+[[gnu::always_inline]] inline Lanes operator* (Lanes x, BothLanes c) noexcept { return x * c.inLanes(); }
+
 /** The double versions of the helpers, so that one template serves one channel or two. */
 [[gnu::always_inline]] inline bool allOf (bool condition) noexcept { return condition; }
 [[gnu::always_inline]] inline double select (bool condition, double whereSet, double elsewhere) noexcept { return condition ? whereSet : elsewhere; }
