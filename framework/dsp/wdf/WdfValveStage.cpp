@@ -4,10 +4,7 @@ namespace amp_dsp::wdf
 {
 WdfValveStage::WdfValveStage() noexcept
 {
-    outputHighPass.setCutoff (18.0, 100000.0);
-    emphasis.setCutoff (140.0, 100000.0);
-    updateGridSolution();
-    unitSupplyShape = shapeFor (1.0);
+    setParams (params);
 }
 
 void WdfValveStage::setParams (const Params& newParams) noexcept

@@ -147,9 +147,9 @@ private:
     /** The parameters the samples read, in both lanes. */
     struct SampleParams
     {
-        kit::BothLanes inputScale = 4.5;
-        kit::BothLanes biasOffset = 0.14;
-        kit::BothLanes emphasisAmount = 0.25;
+        kit::BothLanes inputScale;
+        kit::BothLanes biasOffset;
+        kit::BothLanes emphasisAmount;
     };
 
     /** The two capacitors' memories and the emphasis filter's. */

@@ -96,7 +96,6 @@ class BothLanes
 public:
     constexpr BothLanes (double value = 0.0) noexcept : both { value, value } {}
     constexpr operator double() const noexcept { return both[0]; }
-    constexpr Lanes inLanes() const noexcept { return both; }
     /** As a Value: double or Lanes. */
     template <typename Value>
     constexpr Value as() const noexcept
@@ -115,12 +114,12 @@ private:
 template <typename T>
 using LaneConstant = std::conditional_t<std::is_same_v<T, double>, BothLanes, T>;
 
-[[gnu::always_inline]] inline Lanes operator+ (BothLanes c, Lanes x) noexcept { return c.inLanes() + x; }
-[[gnu::always_inline]] inline Lanes operator+ (Lanes x, BothLanes c) noexcept { return x + c.inLanes(); }
-[[gnu::always_inline]] inline Lanes operator- (BothLanes c, Lanes x) noexcept { return c.inLanes() - x; }
-[[gnu::always_inline]] inline Lanes operator- (Lanes x, BothLanes c) noexcept { return x - c.inLanes(); }
-[[gnu::always_inline]] inline Lanes operator* (BothLanes c, Lanes x) noexcept { return c.inLanes() * x; }
-[[gnu::always_inline]] inline Lanes operator* (Lanes x, BothLanes c) noexcept { return x * c.inLanes(); }
+[[gnu::always_inline]] inline Lanes operator+ (BothLanes c, Lanes x) noexcept { return c.as<Lanes>() + x; }
+[[gnu::always_inline]] inline Lanes operator+ (Lanes x, BothLanes c) noexcept { return x + c.as<Lanes>(); }
+[[gnu::always_inline]] inline Lanes operator- (BothLanes c, Lanes x) noexcept { return c.as<Lanes>() - x; }
+[[gnu::always_inline]] inline Lanes operator- (Lanes x, BothLanes c) noexcept { return x - c.as<Lanes>(); }
+[[gnu::always_inline]] inline Lanes operator* (BothLanes c, Lanes x) noexcept { return c.as<Lanes>() * x; }
+[[gnu::always_inline]] inline Lanes operator* (Lanes x, BothLanes c) noexcept { return x * c.as<Lanes>(); }
 
 /** The double versions of the helpers, so that one template serves one channel or two. */
 [[gnu::always_inline]] inline bool allOf (bool condition) noexcept { return condition; }
