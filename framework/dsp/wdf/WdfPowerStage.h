@@ -204,8 +204,8 @@ private:
         steps on the chain from one sample to the next. */
     struct GridSolution
     {
-        double sourceShare = 0.0;    // source branch's conductance over the grid node's
-        double couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
+        kit::BothLanes sourceShare = 0.0;    // source branch's conductance over the grid node's
+        kit::BothLanes couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
     };
 
     void updateGridSolution() noexcept;
@@ -214,19 +214,19 @@ private:
         envelope's coefficients, the parameters it uses and its sums of constants, done once. */
     struct SaturationConstants
     {
-        double sagDepth = 0.0;
-        double headroom = 0.0;
-        double feedback = 0.0;
-        double driveScale = 0.0; // (1 + 0.65 feedback) drive
-        double presence = 0.0;
-        double expansion = 0.0;  // 0.15 e
-        double onePlusExpansion = 1.0;
+        kit::BothLanes sagDepth = 0.0;
+        kit::BothLanes headroom = 0.0;
+        kit::BothLanes feedback = 0.0;
+        kit::BothLanes driveScale = 0.0; // (1 + 0.65 feedback) drive
+        kit::BothLanes presence = 0.0;
+        kit::BothLanes expansion = 0.0;  // 0.15 e
+        kit::BothLanes onePlusExpansion = 1.0;
         GridSolution grid;
-        double couplingKeep = 1.0; // 1 - couplingReturn
-        double attack = 0.0;
-        double attackKeep = 1.0;   // 1 - attack
-        double release = 0.0;
-        double releaseKeep = 1.0;  // 1 - release
+        kit::BothLanes couplingKeep = 1.0; // 1 - couplingReturn
+        kit::BothLanes attack = 0.0;
+        kit::BothLanes attackKeep = 1.0;   // 1 - attack
+        kit::BothLanes release = 0.0;
+        kit::BothLanes releaseKeep = 1.0;  // 1 - release
     };
 
     void updateSaturationConstants() noexcept;

@@ -3,6 +3,7 @@
 #include "framework/dsp/wdf/kit/Capacitor.h"
 #include "framework/dsp/wdf/kit/Resistor.h"
 #include "framework/dsp/wdf/kit/SeriesAdaptor.h"
+#include "framework/dsp/wdf/kit/TwoLanes.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -101,6 +102,6 @@ private:
 
     double sampleRate = 48000.0;
     Series divider; // holds the elements and their port resistances
-    double capacitorShare = 0.5;
+    kit::BothLanes capacitorShare = 0.5;
 };
 } // namespace amp_dsp::wdf

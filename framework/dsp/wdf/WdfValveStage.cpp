@@ -4,15 +4,13 @@ namespace amp_dsp::wdf
 {
 WdfValveStage::WdfValveStage() noexcept
 {
-    outputHighPass.setCutoff (18.0, 100000.0);
-    emphasis.setCutoff (140.0, 100000.0);
-    updateGridSolution();
-    unitSupplyShape = shapeFor (1.0);
+    setParams (params);
 }
 
 void WdfValveStage::setParams (const Params& newParams) noexcept
 {
     params = newParams;
+    sampleParams = { params.inputScale, params.biasOffset, params.emphasisAmount };
     input().setResistance (std::max (params.sourceResistance, 1000.0));
     couplingCapacitor().setCapacitance (std::max (params.couplingCapacitance, 1.0e-10));
     gridResistor().setResistance (std::max (params.gridResistance, 47000.0));
@@ -32,6 +30,7 @@ void WdfValveStage::updateGridSolution() noexcept
     grid.sourceShare = sourceBranch.portConductance() / nodeConductance;
     grid.gridShare = gridCapacitor().portConductance() / nodeConductance;
     grid.couplingReturn = 2.0 * couplingCapacitor().portResistance() / sourceBranch.portResistance();
+    grid.couplingKeep = 1.0 - grid.couplingReturn;
 }
 
 WdfValveStage::LaneRun WdfValveStage::beginLaneRun (const WdfValveStage& other, double supplyScale) const noexcept

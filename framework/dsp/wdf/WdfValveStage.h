@@ -123,11 +123,11 @@ private:
     /** The curve's constants at one supply scale, the divisions done ahead of the samples. */
     struct CurveShape
     {
-        double positive = 1.0; // the two limits
-        double negative = 1.0;
-        double positiveGain = 1.0; // slope / positive
-        double negativeGain = 1.0; // 0.85 slope / negative
-        double offset = 0.0;
+        kit::BothLanes positive = 1.0; // the two limits
+        kit::BothLanes negative = 1.0;
+        kit::BothLanes positiveGain = 1.0; // slope / positive
+        kit::BothLanes negativeGain = 1.0; // 0.85 slope / negative
+        kit::BothLanes offset = 0.0;
     };
 
     /** The grid circuit's linear part solved in closed form, from the tree's port resistances.
@@ -138,9 +138,18 @@ private:
         fewer steps on the chain that runs from one sample to the next. */
     struct GridSolution
     {
-        double sourceShare = 0.0;    // source branch's conductance over the grid node's
-        double gridShare = 0.0;      // grid capacitor's conductance over the grid node's
-        double couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
+        kit::BothLanes sourceShare = 0.0;    // source branch's conductance over the grid node's
+        kit::BothLanes gridShare = 0.0;      // grid capacitor's conductance over the grid node's
+        kit::BothLanes couplingReturn = 0.0; // 2 Rc / (Rs + Rc) of the source branch
+        kit::BothLanes couplingKeep = 1.0;   // 1 - couplingReturn
+    };
+
+    /** The parameters the samples read, in both lanes. */
+    struct SampleParams
+    {
+        kit::BothLanes inputScale;
+        kit::BothLanes biasOffset;
+        kit::BothLanes emphasisAmount;
     };
 
     /** The two capacitors' memories and the emphasis filter's. */
@@ -180,16 +189,16 @@ private:
     template <typename Value>
     [[gnu::always_inline]] Value solveGrid (Value x, GridMemoriesOf<Value>& memories) const noexcept
     {
-        const Value vs = kit::clamp (kit::finiteOrZero (x) * params.inputScale, -maxSourceVolts, maxSourceVolts);
+        const Value vs = kit::clamp (kit::finiteOrZero (x) * sampleParams.inputScale, -maxSourceVolts, maxSourceVolts);
 
         const Value sourceSide = vs + memories.coupling;
         const Value b = grid.sourceShare * sourceSide + grid.gridShare * memories.grid;
         // The diode sits across the grid node, so its voltage is the grid voltage.
         const Value gridVoltage = diode.voltageFor (b);
         memories.grid = 2.0 * gridVoltage - memories.grid;
-        memories.coupling = grid.couplingReturn * gridVoltage + ((1.0 - grid.couplingReturn) * memories.coupling - grid.couplingReturn * vs);
+        memories.coupling = grid.couplingReturn * gridVoltage + (grid.couplingKeep * memories.coupling - grid.couplingReturn * vs);
 
-        return params.biasOffset + gridVoltage + params.emphasisAmount * emphasis.process (gridVoltage, memories.emphasis);
+        return sampleParams.biasOffset + gridVoltage + sampleParams.emphasisAmount * emphasis.process (gridVoltage, memories.emphasis);
     }
 
     /** The curve and the output coupling for the curve's input u. */
@@ -262,6 +271,7 @@ private:
     WdfRcHighPass emphasis { 22.0e-9, 1.0e6 };
     WdfRcHighPass outputHighPass { 22.0e-9, 1.0e6 };
     GridSolution grid;
+    SampleParams sampleParams;
     CurveShape unitSupplyShape; // at a supply scale of 1, the only one the engine uses
 };
 } // namespace amp_dsp::wdf

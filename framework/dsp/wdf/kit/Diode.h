@@ -52,9 +52,9 @@ public:
 
 private:
     T Is;
-    T Vt;
+    LaneConstant<T> Vt;
     T inverseVt;
-    T rIs = T (0);
+    LaneConstant<T> rIs = T (0);
     AffineWrightOmega omega;
 };
 } // namespace amp_dsp::wdf::kit

@@ -48,14 +48,15 @@ public:
     [[gnu::always_inline]] Wave voltageFor (Wave incidentWave) const noexcept
     {
         const Wave magnitude = abs (incidentWave);
-        const Wave lambdaVt = select (incidentWave >= 0.0, splat<Wave> (Vt), splat<Wave> (-Vt));
+        const Wave lambdaVt = select (incidentWave >= 0.0, Vt.template as<Wave>(), negativeVt.template as<Wave>());
         const Wave difference = forward (magnitude) - reverse (magnitude);
         return incidentWave - lambdaVt * difference;
     }
 
 private:
     T Is;
-    T Vt;
+    LaneConstant<T> Vt;
+    LaneConstant<T> negativeVt = -Vt;
     T inverseVt;
     AffineWrightOmega forward; // omega (ln (R Is / Vt) + |a| / Vt)
     AffineWrightOmega reverse; // omega (ln (R Is / Vt) - |a| / Vt)

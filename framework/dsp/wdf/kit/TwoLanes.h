@@ -59,14 +59,16 @@ template <typename Value>
     return reinterpret_cast<Lanes> ((reinterpret_cast<LaneBits> (x) & ~signBit) | (reinterpret_cast<LaneBits> (sign) & signBit));
 }
 
-/** As std::min (a, b) and std::max (a, b), NaN included: b < a picks b, anything else a. */
-[[gnu::always_inline]] inline Lanes min (Lanes a, Lanes b) noexcept { return select (b < a, b, a); }
-[[gnu::always_inline]] inline Lanes max (Lanes a, Lanes b) noexcept { return select (a < b, b, a); }
+/** As std::min (a, b) and std::max (a, b), NaN included: b < a picks b, anything else a. SSE2's
+    minimum and maximum are exactly these with the operands swapped: one instruction, where a
+    comparison and a blend would be two. */
+[[gnu::always_inline]] inline Lanes min (Lanes a, Lanes b) noexcept { return __builtin_ia32_minpd (b, a); }
+[[gnu::always_inline]] inline Lanes max (Lanes a, Lanes b) noexcept { return __builtin_ia32_maxpd (b, a); }
 
-/** As std::clamp (v, low, high). */
+/** As std::clamp (v, low, high), for low <= high. */
 [[gnu::always_inline]] inline Lanes clamp (Lanes v, double low, double high) noexcept
 {
-    return select (v < low, splat<Lanes> (low), select (high < v, splat<Lanes> (high), v));
+    return max (min (v, splat<Lanes> (high)), splat<Lanes> (low));
 }
 
 /** Set where the lane is +0 or -0. */
@@ -84,6 +86,40 @@ template <typename Function>
 {
     return lanes (f (x[0]), f (x[1]));
 }
+
+/** A constant that lanes read on every sample, stored once for each lane: their arithmetic takes
+    it from memory as one operand, where a double would first be copied into both halves of a
+    register (an instruction more, and a register fewer for the rest of the loop). Anywhere else
+    it reads as the double itself. */
+class BothLanes
+{
+public:
+    constexpr BothLanes (double value = 0.0) noexcept : both { value, value } {}
+    constexpr operator double() const noexcept { return both[0]; }
+    /** As a Value: double or Lanes. */
+    template <typename Value>
+    constexpr Value as() const noexcept
+    {
+        if constexpr (std::is_same_v<Value, double>)
+            return both[0];
+        else
+            return both;
+    }
+
+private:
+    Lanes both;
+};
+
+/** A circuit element's constant of type T, in both lanes where T is double. */
+template <typename T>
+using LaneConstant = std::conditional_t<std::is_same_v<T, double>, BothLanes, T>;
+
+[[gnu::always_inline]] inline Lanes operator+ (BothLanes c, Lanes x) noexcept { return c.as<Lanes>() + x; }
+[[gnu::always_inline]] inline Lanes operator+ (Lanes x, BothLanes c) noexcept { return x + c.as<Lanes>(); }
+[[gnu::always_inline]] inline Lanes operator- (BothLanes c, Lanes x) noexcept { return c.as<Lanes>() - x; }
+[[gnu::always_inline]] inline Lanes operator- (Lanes x, BothLanes c) noexcept { return x - c.as<Lanes>(); }
+[[gnu::always_inline]] inline Lanes operator* (BothLanes c, Lanes x) noexcept { return c.as<Lanes>() * x; }
+[[gnu::always_inline]] inline Lanes operator* (Lanes x, BothLanes c) noexcept { return x * c.as<Lanes>(); }
 
 /** The double versions of the helpers, so that one template serves one channel or two. */
 [[gnu::always_inline]] inline bool allOf (bool condition) noexcept { return condition; }

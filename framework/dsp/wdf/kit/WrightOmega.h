@@ -78,7 +78,7 @@ public:
 private:
     double scale = 1.0;
     double offset = 0.0;
-    double positionScale = wright_omega_table::fineInverseStep;
-    double positionOffset = -wright_omega_table::fineStart * wright_omega_table::fineInverseStep;
+    BothLanes positionScale = wright_omega_table::fineInverseStep;
+    BothLanes positionOffset = -wright_omega_table::fineStart * wright_omega_table::fineInverseStep;
 };
 } // namespace amp_dsp::wdf::kit
