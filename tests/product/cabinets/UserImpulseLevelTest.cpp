@@ -18,7 +18,9 @@ using test_support::TestWavFiles;
 
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double excerptSeconds = 3.0;
+// About three seconds in whole blocks, so the block loops below write every sample: a tail they skip
+// would keep whatever the allocator left there.
+constexpr int excerptSamples = (int) (3.0 * rate) / blockSize * blockSize;
 
 juce::AudioBuffer<float> stockResponse (int index)
 {
@@ -35,7 +37,7 @@ const juce::AudioBuffer<float>& ampOutput()
     static const auto output = []
     {
         auto clip = TestWavFiles::read (juce::File (OSTRAVEL_SOURCE_DIR "/assets/demo_di.wav")).audio;
-        clip.setSize (1, (int) (excerptSeconds * rate), true);
+        clip.setSize (1, excerptSamples, true);
 
         VeskerAmpProcessor processor;
         test_support::setPlainValue (processor, "cab_bypass", 1.0f);
