@@ -250,7 +250,7 @@ private:
         const kit::LaneMask positive = u >= 0.0;
         if (kit::allOf (positive))
             return positiveSide (u, shape);
-        if (kit::allOf (~positive))
+        if (kit::noneOf (positive))
             return negativeSide (u, shape);
         return kit::eachLane (u, [&shape] (double lane) { return curve (lane, shape); });
     }

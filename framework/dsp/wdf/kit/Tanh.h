@@ -52,11 +52,12 @@ template <typename T>
     using namespace tanh_table;
 
     const Lanes magnitude = abs (x);
-    if (allOf (magnitude < start))
+    const LaneMask nearZero = magnitude < start;
+    if (allOf (nearZero))
         return tanhNearZero (x);
 
     const Lanes position = (magnitude - start) * inverseStep;
-    if (allOf ((magnitude >= start) & (position < numPieces)))
+    if (noneOf (nearZero) && allOf (position < numPieces))
         return copysign (evaluatePieces (pieces, numPieces, position), x);
 
     return eachLane (x, [] (double v) { return tabulatedTanh (v); });

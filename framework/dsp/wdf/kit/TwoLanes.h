@@ -31,15 +31,19 @@ template <typename Value>
         return Value { v, v };
 }
 
-[[gnu::always_inline]] inline bool allOf (LaneMask mask) noexcept
+/** Bit k set where lane k of the mask is. */
+[[gnu::always_inline]] inline int setLanes (LaneMask mask) noexcept
 {
 #if defined(__SSE2__)
     // The lanes' sign bits in one instruction, rather than each lane moved out on its own.
-    return __builtin_ia32_movmskpd (reinterpret_cast<Lanes> (mask)) == 3;
+    return __builtin_ia32_movmskpd (reinterpret_cast<Lanes> (mask));
 #else
-    return (mask[0] & mask[1]) != 0;
+    return (mask[0] != 0 ? 1 : 0) | (mask[1] != 0 ? 2 : 0);
 #endif
 }
+
+[[gnu::always_inline]] inline bool allOf (LaneMask mask) noexcept { return setLanes (mask) == 3; }
+[[gnu::always_inline]] inline bool noneOf (LaneMask mask) noexcept { return setLanes (mask) == 0; }
 
 [[gnu::always_inline]] inline Lanes select (LaneMask mask, Lanes whereSet, Lanes elsewhere) noexcept
 {
@@ -123,6 +127,7 @@ using LaneConstant = std::conditional_t<std::is_same_v<T, double>, BothLanes, T>
 
 /** The double versions of the helpers, so that one template serves one channel or two. */
 [[gnu::always_inline]] inline bool allOf (bool condition) noexcept { return condition; }
+[[gnu::always_inline]] inline bool noneOf (bool condition) noexcept { return ! condition; }
 [[gnu::always_inline]] inline double select (bool condition, double whereSet, double elsewhere) noexcept { return condition ? whereSet : elsewhere; }
 [[gnu::always_inline]] inline double finiteOrZero (double x) noexcept { return std::isfinite (x) ? x : 0.0; }
 [[gnu::always_inline]] inline bool exactlyZero (double x) noexcept { return exactlyEqual (x, 0.0); }
