@@ -184,7 +184,9 @@ TEST_P (UserImpulseLevel, PlaysTheDemoClipAsLoudAsTheStockCabinetItWasMadeFrom)
     EXPECT_NEAR (playedThroughFile (response, &output), playedThroughStock (c.stock), 1.0);
 
     if (response.getNumChannels() == 2)
+    {
         EXPECT_NEAR (rmsDecibels (output, 0) - rmsDecibels (output, 1), 6.0, 0.1) << "the balance is kept";
+    }
 }
 
 const auto identity = [] (const juce::AudioBuffer<float>& samples) { return samples; };

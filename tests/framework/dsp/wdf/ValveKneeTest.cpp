@@ -33,6 +33,18 @@ TEST (ValveKnee, FollowsTheFormulaWithin1e11RelativeFromTinyToBeyondTheTable)
     EXPECT_LT (worst.value, 1.0e-11) << "worst at w = " << worst.at;
 }
 
+TEST (ValveKnee, FollowsTheFormulaAtTheEdgesOfItsTable)
+{
+    // The first piece at t = 0, the last at t just below 1, and the formula on either side.
+    using namespace amp_dsp::wdf::valve_knee_table;
+    for (const double w : { smallest, std::nextafter (smallest, 1.0), std::nextafter (largest, 0.0), largest, 1.0 + 0x1p-52 })
+    {
+        const long double exact = referenceKnee (w);
+        EXPECT_LT ((double) std::abs ((valveKnee (w) - exact) / exact), 1.0e-11) << "w = " << w;
+    }
+    EXPECT_EQ (valveKnee (std::nextafter (smallest, 0.0)), std::nextafter (smallest, 0.0));
+}
+
 TEST (ValveKnee, IsWItselfForTinyWAndKeepsZeroAndNaN)
 {
     for (const double w : { 1.0e-9, 3.0e-12, 1.0e-300 })
