@@ -63,7 +63,7 @@ inline std::uint64_t positionBits (std::uint64_t bits) noexcept { return ((bits 
 {
     using namespace valve_knee_table;
 
-    if (! kit::allOf ((w >= smallest) & (w < largest)))
+    if (! kit::allOf (kit::within (w, smallest, largest)))
         return kit::eachLane (w, [] (double lane) { return valveKnee (lane); });
 
     const auto bits = reinterpret_cast<kit::LaneBits> (w);

@@ -51,6 +51,8 @@ void WdfPowerStage::updateSaturationConstants() noexcept
     k.driveScale = (1.0 + 0.65 * params.feedbackAmount) * params.drive;
     k.expansion = params.expansion * 0.15;
     k.onePlusExpansion = 1.0 + k.expansion;
+    k.limitedAbove = 16.0 + k.expansion * 16.0 * 16.0 / 17.0;
+    k.limitedBelow = -16.0 + k.expansion * -16.0 * 16.0 / 17.0;
     k.couplingKeep = 1.0 - k.grid.couplingReturn;
     k.attackKeep = 1.0 - k.attack;
     k.releaseKeep = 1.0 - k.release;

@@ -221,6 +221,8 @@ private:
         kit::BothLanes presence = 0.0;
         kit::BothLanes expansion = 0.0;  // 0.15 e
         kit::BothLanes onePlusExpansion = 1.0;
+        kit::BothLanes limitedAbove = 16.0;  // Q = 16 expanded
+        kit::BothLanes limitedBelow = -16.0; // Q = -16 expanded
         GridSolution grid;
         kit::BothLanes couplingKeep = 1.0; // 1 - couplingReturn
         kit::BothLanes attack = 0.0;
@@ -324,11 +326,7 @@ private:
     {
         const Value magnitude = kit::abs (drive);
         const auto inside = magnitude < 16.0 * supply;
-        const auto limited = [&]
-        {
-            const Value q = kit::select (drive < 0.0, kit::splat<Value> (-16.0), kit::splat<Value> (16.0));
-            return q + k.expansion * q * 16.0 / 17.0;
-        };
+        const auto limited = [&] { return kit::select (drive < 0.0, k.limitedBelow.as<Value>(), k.limitedAbove.as<Value>()); };
 
         if constexpr (std::is_same_v<Value, double>)
         {

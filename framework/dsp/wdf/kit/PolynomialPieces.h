@@ -71,9 +71,9 @@ template <typename T, typename Coefficient>
 [[gnu::always_inline]] inline Lanes evaluatePieces (const PolynomialPiece* pieces, int count, Lanes position) noexcept
 {
     // 32-bit indices, as the double version's: x86-64 converts two doubles to and from those
-    // in one instruction each, and 64-bit ones one lane at a time.
-    const LaneIndices truncated = __builtin_convertvector (position, LaneIndices);
-    const LaneIndices index = (count - 1 < truncated) ? LaneIndices {} + (count - 1) : truncated;
+    // in one instruction each, and 64-bit ones one lane at a time. Capping the position before it
+    // is truncated gives the same index in one instruction.
+    const LaneIndices index = __builtin_convertvector (min (position, splat<Lanes> (count - 1)), LaneIndices);
     return evaluatePieceAt (pieces, index, position - __builtin_convertvector (index, Lanes));
 }
 } // namespace amp_dsp::wdf::kit

@@ -75,6 +75,16 @@ template <typename Value>
     return max (min (v, splat<Lanes> (high)), splat<Lanes> (low));
 }
 
+/** Set where low <= x < high, for 0 <= low < high: one comparison of x's bits as an unsigned
+    integer, where the two of doubles need a third step to combine them. NaN is outside, and so is
+    -0 even where low is 0: the check for the fast path of a function whose plain version takes -0
+    as +0, the -0 lane then taking the plain version. */
+[[gnu::always_inline]] inline LaneMask within (Lanes x, double low, double high) noexcept
+{
+    const auto bitsOf = [] (double v) { return reinterpret_cast<LaneBits> (splat<Lanes> (v)); };
+    return (reinterpret_cast<LaneBits> (x) - bitsOf (low)) < bitsOf (high) - bitsOf (low);
+}
+
 /** Set where the lane is +0 or -0. */
 [[gnu::always_inline]] inline LaneMask exactlyZero (Lanes x) noexcept { return (x <= 0.0) & (x >= 0.0); }
 

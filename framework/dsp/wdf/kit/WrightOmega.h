@@ -69,7 +69,7 @@ public:
         using namespace wright_omega_table;
 
         const Lanes position = v * positionScale + positionOffset;
-        if (allOf ((position >= 0.0) & (position < finePieces)))
+        if (allOf (within (position, 0.0, finePieces)))
             return evaluatePieces (fine, finePieces, position);
 
         return eachLane (v, [this] (double lane) { return (*this) (lane); });
