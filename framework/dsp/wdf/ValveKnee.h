@@ -22,10 +22,13 @@ constexpr std::uint64_t firstPieceBits = static_cast<std::uint64_t> (1023 + firs
 constexpr std::uint64_t positionMask = (std::uint64_t { 1 } << (mantissaBits - pieceBits)) - 1;
 constexpr std::uint64_t oneBits = std::uint64_t { 1023 } << mantissaBits;
 
-/** The piece of the table for w in [smallest, largest): the position across the piece is the
-    rest of the mantissa, exact as a double's fraction. */
-inline int pieceOf (std::uint64_t bits) noexcept { return static_cast<int> ((bits >> (mantissaBits - pieceBits)) - firstPieceBits); }
-inline std::uint64_t positionBits (std::uint64_t bits) noexcept { return ((bits & positionMask) << pieceBits) | oneBits; }
+/** The piece of the table for the bits of w in [smallest, largest) (one double's or each lane's),
+    and the bits of 1 + the position across it: the rest of the mantissa, exact as a double's
+    fraction. */
+template <typename Bits>
+[[gnu::always_inline]] inline Bits pieceOf (Bits bits) noexcept { return (bits >> (mantissaBits - pieceBits)) - firstPieceBits; }
+template <typename Bits>
+[[gnu::always_inline]] inline Bits positionBits (Bits bits) noexcept { return ((bits & positionMask) << pieceBits) | oneBits; }
 } // namespace valve_knee_table
 
 /** The formula as written, for w beyond the table (and NaN). */
@@ -55,7 +58,7 @@ inline std::uint64_t positionBits (std::uint64_t bits) noexcept { return ((bits 
     double onePlusT;
     const std::uint64_t tBits = positionBits (bits);
     std::memcpy (&onePlusT, &tBits, sizeof (double));
-    return kit::evaluatePieceAt (pieces, pieceOf (bits), onePlusT - 1.0);
+    return kit::evaluatePieceAt (pieces, static_cast<int> (pieceOf (bits)), onePlusT - 1.0);
 }
 
 /** The same in each lane. */
@@ -67,8 +70,7 @@ inline std::uint64_t positionBits (std::uint64_t bits) noexcept { return ((bits 
         return kit::eachLane (w, [] (double lane) { return valveKnee (lane); });
 
     const auto bits = reinterpret_cast<kit::LaneBits> (w);
-    const kit::LaneIndices piece = __builtin_convertvector ((bits >> (mantissaBits - pieceBits)) - firstPieceBits, kit::LaneIndices);
-    const auto onePlusT = reinterpret_cast<kit::Lanes> (((bits & positionMask) << pieceBits) | oneBits);
-    return kit::evaluatePieceAt (pieces, piece, onePlusT - 1.0);
+    const auto onePlusT = reinterpret_cast<kit::Lanes> (positionBits (bits));
+    return kit::evaluatePieceAt (pieces, __builtin_convertvector (pieceOf (bits), kit::LaneIndices), onePlusT - 1.0);
 }
 } // namespace amp_dsp::wdf

@@ -52,7 +52,7 @@ void WdfPowerStage::updateSaturationConstants() noexcept
     k.expansion = params.expansion * 0.15;
     k.onePlusExpansion = 1.0 + k.expansion;
     k.limitedAbove = 16.0 + k.expansion * 16.0 * 16.0 / 17.0;
-    k.limitedBelow = -16.0 + k.expansion * -16.0 * 16.0 / 17.0;
+    k.limitedBelow = -k.limitedAbove; // the same operations on -16 round to exactly this
     k.couplingKeep = 1.0 - k.grid.couplingReturn;
     k.attackKeep = 1.0 - k.attack;
     k.releaseKeep = 1.0 - k.release;

@@ -31,16 +31,9 @@ template <typename Value>
         return Value { v, v };
 }
 
-/** Bit k set where lane k of the mask is. */
-[[gnu::always_inline]] inline int setLanes (LaneMask mask) noexcept
-{
-#if defined(__SSE2__)
-    // The lanes' sign bits in one instruction, rather than each lane moved out on its own.
-    return __builtin_ia32_movmskpd (reinterpret_cast<Lanes> (mask));
-#else
-    return (mask[0] != 0 ? 1 : 0) | (mask[1] != 0 ? 2 : 0);
-#endif
-}
+/** Bit k set where lane k of the mask is: the lanes' sign bits in one SSE2 instruction, rather
+    than each lane moved out on its own. */
+[[gnu::always_inline]] inline int setLanes (LaneMask mask) noexcept { return __builtin_ia32_movmskpd (reinterpret_cast<Lanes> (mask)); }
 
 [[gnu::always_inline]] inline bool allOf (LaneMask mask) noexcept { return setLanes (mask) == 3; }
 [[gnu::always_inline]] inline bool noneOf (LaneMask mask) noexcept { return setLanes (mask) == 0; }
